@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing the portal needs and is missing.
+# On Debian or Ubuntu it uses apt-get (through sudo when not root); elsewhere it
+# lists what to install and stops.
+set -euo pipefail
+
+packages=(
+    cmake make g++ pkg-config
+    qt6-base-dev qt6-svg-dev
+    fonts-dejavu-core
+    xdg-utils      # the system URL launcher on Linux, and its end-to-end tests
+    xvfb xauth     # a display for smoke tests and screenshots
+)
+
+if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
+    echo "This machine has no apt-get. Install by hand: a C++20 compiler, CMake >= 3.21," >&2
+    echo "Qt 6.4+ (Core, Gui, Widgets, Svg, Test), xdg-utils, Xvfb and the DejaVu fonts." >&2
+    exit 1
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

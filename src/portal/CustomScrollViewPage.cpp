@@ -1,0 +1,109 @@
+#include "CustomScrollViewPage.h"
+
+#include "GridMetrics.h"
+#include "PortalTiles.h"
+#include "Tile.h"
+#include "TileActions.h"
+#include "ui/Assets.h"
+#include "ui/Theme.h"
+
+#include <QKeyEvent>
+#include <QScrollBar>
+
+#include <cmath>
+
+namespace koriv {
+
+namespace {
+
+constexpr int scrollBarWidth = 12;  // fits inside the right outer margin
+
+QRect snapped(const QRectF &r)
+{
+    const QPoint topLeft(qRound(r.left()), qRound(r.top()));
+    const QPoint bottomRight(qRound(r.right()), qRound(r.bottom()));
+    return QRect(topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y()));
+}
+
+} // namespace
+
+CustomScrollViewPage::CustomScrollViewPage(QWidget *parent)
+    : QScrollArea(parent)
+    , m_scrollBar(new QScrollBar(Qt::Vertical, this))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setWidgetResizable(false);
+    setFocusPolicy(Qt::NoFocus);
+
+    auto *grid = new QWidget;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, theme::pageBackground);
+    setPalette(pal);
+    viewport()->setAutoFillBackground(true);
+    grid->setAutoFillBackground(true);
+
+    // Tiles are made in table order, which is also the keyboard focus order.
+    for (size_t i = 0; i < portalTiles.size(); ++i) {
+        const PortalTile &spec = portalTiles[i];
+        m_tiles[i] = new Tile(spec.label.toString(), loadAssetPixmap(spec.logoPath),
+                              tileAction(spec, this), grid);
+        TapArea *tap = m_tiles[i]->tapArea();
+        tap->setAccessibleDescription(tileDescription(spec));
+        if (spec.action == TileAction::OpenAddress)
+            tap->setToolTip(spec.address.toString());
+    }
+    setWidget(grid);
+
+    // The internal scroll bar stays hidden and keeps doing the scrolling (wheel,
+    // keys, focus following); the visible one mirrors it over the margin.
+    QScrollBar *internal = verticalScrollBar();
+    internal->setSingleStep(40);
+    m_scrollBar->setFocusPolicy(Qt::NoFocus);
+    m_scrollBar->setCursor(Qt::ArrowCursor);
+    connect(internal, &QScrollBar::rangeChanged, this, &CustomScrollViewPage::syncScrollBar);
+    connect(internal, &QScrollBar::valueChanged, m_scrollBar, &QScrollBar::setValue);
+    connect(m_scrollBar, &QScrollBar::valueChanged, internal, &QScrollBar::setValue);
+    syncScrollBar();
+}
+
+void CustomScrollViewPage::resizeEvent(QResizeEvent *event)
+{
+    layOutGrid();
+    QScrollArea::resizeEvent(event);
+    m_scrollBar->setGeometry(width() - scrollBarWidth - 4, 4, scrollBarWidth, qMax(0, height() - 8));
+    m_scrollBar->raise();
+}
+
+void CustomScrollViewPage::keyPressEvent(QKeyEvent *event)
+{
+    // Page Up/Down are handled by the scroll area; Home and End go to the ends.
+    if (event->key() == Qt::Key_Home || event->key() == Qt::Key_End) {
+        QScrollBar *bar = verticalScrollBar();
+        bar->setValue(event->key() == Qt::Key_Home ? bar->minimum() : bar->maximum());
+        return;
+    }
+    QScrollArea::keyPressEvent(event);
+}
+
+void CustomScrollViewPage::layOutGrid()
+{
+    // The cells follow the whole body's width; the scroll bar never takes any of it.
+    const GridMetrics metrics = GridMetrics::forWidth(width());
+    widget()->resize(width(), int(std::ceil(metrics.contentHeight)));
+    for (size_t i = 0; i < m_tiles.size(); ++i)
+        m_tiles[i]->setGeometry(snapped(metrics.cellRect(int(i))));
+}
+
+void CustomScrollViewPage::syncScrollBar()
+{
+    const QScrollBar *internal = verticalScrollBar();
+    m_scrollBar->setRange(internal->minimum(), internal->maximum());
+    m_scrollBar->setPageStep(internal->pageStep());
+    m_scrollBar->setSingleStep(internal->singleStep());
+    m_scrollBar->setValue(internal->value());
+    m_scrollBar->setVisible(internal->maximum() > 0);
+}
+
+} // namespace koriv

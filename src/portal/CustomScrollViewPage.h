@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QScrollArea>
+
+#include <array>
+
+class QScrollBar;
+
+namespace koriv {
+
+class Tile;
+
+// The home page's body: the eleven service tiles in a four-column grid of
+// square cells that follows the body's width, scrolling vertically when it is
+// taller than the body. The scroll bar is laid over the right outer margin, so
+// its appearing never changes the width the cells are computed from.
+class CustomScrollViewPage : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit CustomScrollViewPage(QWidget *parent = nullptr);
+
+    Tile *tile(int index) const { return m_tiles.at(index); }
+    int tileCount() const { return int(m_tiles.size()); }
+    QScrollBar *overlayScrollBar() const { return m_scrollBar; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void layOutGrid();
+    void syncScrollBar();
+
+    std::array<Tile *, 11> m_tiles{};
+    QScrollBar *m_scrollBar;
+};
+
+} // namespace koriv

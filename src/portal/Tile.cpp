@@ -1,0 +1,55 @@
+#include "Tile.h"
+
+#include "GridMetrics.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+#include <QPainter>
+
+namespace koriv {
+
+Tile::Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QWidget *parent)
+    : QWidget(parent)
+    , m_tap(new TapArea(std::move(action), this))
+    , m_label(new QLabel(label, this))
+{
+    m_tap->setText(label);  // read by screen readers; the label strip shows it
+    m_tap->setImage(logo);
+
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setWordWrap(true);
+    m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    QPalette pal = m_label->palette();
+    pal.setColor(QPalette::WindowText, theme::tileText);
+    m_label->setPalette(pal);
+    QFont font = m_label->font();
+    font.setWeight(QFont::DemiBold);
+    m_label->setFont(font);
+    m_label->raise();
+}
+
+QRect Tile::innerRect() const
+{
+    const int inset = int(GridMetrics::tileInset);
+    const QRect inner = rect().adjusted(inset, inset, -inset, -inset);
+    return inner.isValid() ? inner : QRect(rect().center(), QSize(0, 0));
+}
+
+void Tile::resizeEvent(QResizeEvent *)
+{
+    const QRect inner = innerRect();
+    m_tap->setGeometry(inner);
+    const int labelHeight = inner.isEmpty() ? 0 : qMin(m_label->heightForWidth(inner.width()), inner.height());
+    m_label->setGeometry(inner.x(), inner.y(), inner.width(), labelHeight);
+}
+
+void Tile::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme::tileBorder, 1));
+    p.setBrush(theme::tilePanel);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::tileRadius, theme::tileRadius);
+}
+
+} // namespace koriv

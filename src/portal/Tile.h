@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ui/TapArea.h"
+
+#include <QWidget>
+
+class QLabel;
+
+namespace koriv {
+
+// One service tile of the home grid: a panel filling its cell; inside an inner
+// margin, a tap area showing the logo, with the label strip laid over its top.
+// The label takes the clicks that land on it and does nothing with them.
+//
+//   Tile (panel)
+//   ├── TapArea  (inner area: logo, feedback, action)
+//   └── QLabel   (label strip over the top of the inner area)
+class Tile : public QWidget
+{
+    Q_OBJECT
+
+public:
+    Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QWidget *parent = nullptr);
+
+    TapArea *tapArea() const { return m_tap; }
+    QLabel *label() const { return m_label; }
+    QRect innerRect() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    TapArea *m_tap;
+    QLabel *m_label;
+};
+
+} // namespace koriv

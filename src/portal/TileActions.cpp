@@ -1,0 +1,35 @@
+#include "TileActions.h"
+
+#include "LaunchUrl.h"
+
+namespace koriv {
+
+TapArea::Action tileAction(const PortalTile &tile, QWidget *context)
+{
+    Q_UNUSED(context);
+    switch (tile.action) {
+    case TileAction::OpenAddress:
+        return [address = tile.address.toString()] { return _launchURL(address); };
+    case TileAction::BroxenNotice:
+    case TileAction::UlmiNotice:
+    case TileAction::MapCatalogue:
+        break;
+    }
+    return [] { return QtFuture::makeReadyFuture(); };
+}
+
+QString tileDescription(const PortalTile &tile)
+{
+    switch (tile.action) {
+    case TileAction::OpenAddress:
+        return QStringLiteral("Ouvre %1 dans le navigateur").arg(tile.address);
+    case TileAction::BroxenNotice:
+    case TileAction::UlmiNotice:
+        return QStringLiteral("Affiche le service à contacter");
+    case TileAction::MapCatalogue:
+        return QStringLiteral("Ouvre la liste des cartes");
+    }
+    return {};
+}
+
+} // namespace koriv

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QStringView>
+
+namespace koriv {
+
+// The Qt resource path of a packaged asset ("images/x.png" -> ":/images/x.png").
+QString assetResourcePath(QStringView assetPath);
+
+// Loads a packaged image; a missing or undecodable one gives a null pixmap and
+// a warning on the diagnostic stream.
+QPixmap loadAssetPixmap(QStringView assetPath);
+
+} // namespace koriv

@@ -1,0 +1,81 @@
+#include "TopBar.h"
+
+#include "Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+namespace koriv {
+
+namespace {
+
+// A left-pointing arrow in the bar's text colour, drawn so it is crisp at any scale.
+QIcon backArrowIcon()
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme::topBarText, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath arrow;
+    arrow.moveTo(38, 24);
+    arrow.lineTo(11, 24);
+    arrow.moveTo(23, 11);
+    arrow.lineTo(10, 24);
+    arrow.lineTo(23, 37);
+    p.drawPath(arrow);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TopBar::TopBar(const QString &title, TitlePlacement placement, QWidget *parent)
+    : QWidget(parent)
+    , m_title(new QLabel(title, this))
+{
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, theme::topBar);
+    pal.setColor(QPalette::WindowText, theme::topBarText);
+    setPalette(pal);
+    setFixedHeight(theme::topBarHeight);
+
+    m_title->setTextFormat(Qt::PlainText);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.45);
+    m_title->setFont(titleFont);
+    m_title->setAlignment(placement == TitlePlacement::Centred ? Qt::AlignCenter
+                                                               : Qt::AlignLeft | Qt::AlignVCenter);
+    m_title->setAccessibleName(title);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 0, 16, 0);
+    layout->setSpacing(12);
+    layout->addWidget(m_title, 1);
+}
+
+QString TopBar::title() const
+{
+    return m_title->text();
+}
+
+void TopBar::addBackButton()
+{
+    if (m_back)
+        return;
+    m_back = new QToolButton(this);
+    m_back->setIcon(backArrowIcon());
+    m_back->setIconSize({24, 24});
+    m_back->setAutoRaise(true);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setToolTip(tr("Back"));
+    m_back->setAccessibleName(tr("Back"));
+    connect(m_back, &QToolButton::clicked, this, &TopBar::backRequested);
+    static_cast<QHBoxLayout *>(layout())->insertWidget(0, m_back);
+    layout()->setContentsMargins(4, 0, 16, 0);
+}
+
+} // namespace koriv

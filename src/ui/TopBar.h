@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QToolButton;
+
+namespace koriv {
+
+// A page's top bar: an optional back control, then the title.
+class TopBar : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class TitlePlacement { Start, Centred };
+
+    TopBar(const QString &title, TitlePlacement placement, QWidget *parent = nullptr);
+
+    QString title() const;
+    QLabel *titleLabel() const { return m_title; }
+    // Null until the page stack has given the bar its back control.
+    QToolButton *backButton() const { return m_back; }
+
+    // Adds the back control, which emits backRequested; the page stack calls
+    // this for every page pushed above another.
+    void addBackButton();
+
+signals:
+    void backRequested();
+
+private:
+    QLabel *m_title;
+    QToolButton *m_back = nullptr;
+};
+
+} // namespace koriv

@@ -1,0 +1,431 @@
+#include "KorivPortal.h"
+#include "portal/CustomScrollViewPage.h"
+#include "portal/PortalTiles.h"
+#include "portal/Tile.h"
+#include "support/ScriptedUrlLauncher.h"
+#include "ui/Assets.h"
+#include "ui/Page.h"
+#include "ui/PageStack.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace koriv;
+using Call = ScriptedUrlLauncher::Call;
+
+namespace {
+
+constexpr int messagerie = 1;  // an address tile
+constexpr int topBarHeight = 56;
+
+enum class Spot { LabelText, LabelStripEdge, JustBelowLabel, EmptyInnerCorner, Logo, InnerMargin, GapRight };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Spot)
+
+class TestPortalGrid : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tilesFillThreeRowsOfFourFourAndThree();
+    void scrollsOnlyWhenTheContentIsTaller_data();
+    void scrollsOnlyWhenTheContentIsTaller();
+    void logosAreScaledDownButNeverEnlarged_data();
+    void logosAreScaledDownButNeverEnlarged();
+    void narrowBodyGivesEmptyCellsAndNothingFails();
+
+    void clickRunsTheActionOnlyInTheTapArea_data();
+    void clickRunsTheActionOnlyInTheTapArea();
+    void everyClickActsAgain();
+    void eachAddressTileHandsOverItsAddressUnchanged_data();
+    void eachAddressTileHandsOverItsAddressUnchanged();
+    void refusedAddressIsReportedAndTheWindowStaysAsItWas();
+
+    void tabVisitsTilesInTableOrder();
+    void spaceAndEnterActivateTheFocusedTile_data();
+    void spaceAndEnterActivateTheFocusedTile();
+    void keyboardScrollingReachesTheGridFromAFocusedTile();
+
+    void screenReadersSeeNamedButtons();
+    void missingLogoLeavesAWorkingTileWithoutImage();
+
+    void rootDeclaresTitleAndOneLocale();
+    void homeTitleStaysCentredWithoutBackControl_data();
+    void homeTitleStaysCentredWithoutBackControl();
+
+private:
+    void showWithBody(int width, int height);
+    Tile *tile(int index) const { return m_grid->tile(index); }
+    QPoint spotIn(Tile *tile, Spot spot) const;
+    int callsFor(Call::Op op) const;
+
+    ScriptedUrlLauncher *m_launcher = nullptr;
+    std::unique_ptr<PageStack> m_window;
+    CustomScrollViewPage *m_grid = nullptr;
+};
+
+void TestPortalGrid::init()
+{
+    m_launcher = new ScriptedUrlLauncher;
+    UrlLauncher::setInstance(m_launcher);
+    m_window = createMainWindow(KorivPortal().build());
+    m_grid = m_window->findChild<CustomScrollViewPage *>();
+    QVERIFY(m_grid);
+    showWithBody(1000, 800);
+}
+
+void TestPortalGrid::cleanup()
+{
+    m_window.reset();
+    UrlLauncher::setInstance(nullptr);
+    delete m_launcher;
+}
+
+void TestPortalGrid::showWithBody(int width, int height)
+{
+    m_window->resize(width, height + topBarHeight);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_grid->size(), QSize(width, height));
+}
+
+int TestPortalGrid::callsFor(Call::Op op) const
+{
+    int n = 0;
+    for (const Call &call : m_launcher->calls())
+        n += call.op == op;
+    return n;
+}
+
+QPoint TestPortalGrid::spotIn(Tile *t, Spot spot) const
+{
+    const QRect inner = t->innerRect();
+    const QRect label = t->label()->geometry();
+    switch (spot) {
+    case Spot::LabelText:
+        return label.center();
+    case Spot::LabelStripEdge:
+        return {inner.left() + 2, label.bottom() - 1};
+    case Spot::JustBelowLabel:
+        return {label.center().x(), label.bottom() + 2};
+    case Spot::EmptyInnerCorner:
+        return {inner.left() + 2, inner.bottom() - 2};
+    case Spot::Logo:
+        return t->tapArea()->imageRect().translated(inner.topLeft()).center();
+    case Spot::InnerMargin:
+        return {3, t->height() / 2};
+    case Spot::GapRight:
+        return {t->width() + 4, t->height() / 2};  // lands in the gap, outside the tile
+    }
+    return {};
+}
+
+void TestPortalGrid::tilesFillThreeRowsOfFourFourAndThree()
+{
+    const qreal cell = (1000 - 70) / 4.0;
+    for (int i = 0; i < m_grid->tileCount(); ++i) {
+        const QRect g = tile(i)->geometry();
+        const QPointF expected(20 + (i % 4) * (cell + 10), 20 + (i / 4) * (cell + 10));
+        QVERIFY2(qAbs(g.x() - expected.x()) <= 1 && qAbs(g.y() - expected.y()) <= 1, qPrintable(QString::number(i)));
+        QVERIFY(qAbs(g.width() - cell) <= 1 && qAbs(g.height() - cell) <= 1);
+        QCOMPARE(tile(i)->label()->text(), portalTiles[i].label.toString());
+    }
+    // The twelfth cell is empty: the grid's own background shows there.
+    const QPoint twelfth(int(20 + 3 * (cell + 10) + cell / 2), int(20 + 2 * (cell + 10) + cell / 2));
+    QCOMPARE(m_grid->widget()->childAt(twelfth), nullptr);
+    QCOMPARE(m_grid->widget()->height(), 758);  // 757.5 rounded up
+}
+
+void TestPortalGrid::scrollsOnlyWhenTheContentIsTaller_data()
+{
+    QTest::addColumn<int>("bodyHeight");
+    QTest::addColumn<bool>("scrolls");
+
+    QTest::newRow("shorter than the content") << 500 << true;
+    QTest::newRow("one pixel short") << 757 << true;
+    QTest::newRow("just tall enough") << 758 << false;
+    QTest::newRow("taller") << 900 << false;
+}
+
+void TestPortalGrid::scrollsOnlyWhenTheContentIsTaller()
+{
+    QFETCH(int, bodyHeight);
+    QFETCH(bool, scrolls);
+
+    showWithBody(1000, bodyHeight);
+    QCOMPARE(m_grid->verticalScrollBar()->maximum() > 0, scrolls);
+    QCOMPARE(m_grid->overlayScrollBar()->isVisible(), scrolls);
+    // The scroll bar never takes width from the cells, and never covers a tile.
+    QVERIFY(qAbs(tile(3)->width() - 232.5) <= 1);
+    if (scrolls)
+        QVERIFY(m_grid->overlayScrollBar()->geometry().left() > tile(3)->geometry().right());
+
+    // A wheel turn moves the grid only when it scrolls.
+    QWheelEvent wheel(QPointF(500, 100), m_grid->mapToGlobal(QPointF(500, 100)), {}, {0, -120},
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_grid->viewport(), &wheel);
+    QCOMPARE(m_grid->verticalScrollBar()->value() > 0, scrolls);
+}
+
+void TestPortalGrid::logosAreScaledDownButNeverEnlarged_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("natural");
+
+    QTest::newRow("wide: natural size") << 1600 << true;
+    QTest::newRow("default: natural size") << 1000 << true;
+    QTest::newRow("narrow: scaled down") << 500 << false;
+}
+
+void TestPortalGrid::logosAreScaledDownButNeverEnlarged()
+{
+    QFETCH(int, width);
+    QFETCH(bool, natural);
+
+    showWithBody(width, 700);
+    const QSize naturalSize = loadAssetPixmap(portalTiles[0].logoPath).deviceIndependentSize().toSize();
+    for (int i = 0; i < m_grid->tileCount(); ++i) {
+        const QRect shown = tile(i)->tapArea()->imageRect();
+        if (natural) {
+            QCOMPARE(shown.size(), naturalSize);
+        } else {
+            QVERIFY(shown.width() < naturalSize.width());
+            QVERIFY(shown.width() <= tile(i)->innerRect().width());
+            QVERIFY(shown.height() <= tile(i)->innerRect().height());
+            QVERIFY(qAbs(shown.width() * naturalSize.height() - shown.height() * naturalSize.width()) <= naturalSize.width());
+        }
+        // Centred in the inner area.
+        QVERIFY(qAbs(shown.center().x() - tile(i)->tapArea()->rect().center().x()) <= 1);
+    }
+}
+
+void TestPortalGrid::narrowBodyGivesEmptyCellsAndNothingFails()
+{
+    for (int width : {70, 30, 1, 0}) {
+        m_window->resize(width, 400);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < m_grid->tileCount(); ++i)
+            QCOMPARE(tile(i)->size(), QSize(0, 0));
+    }
+    // Growing again brings the tiles back.
+    showWithBody(1000, 800);
+    QVERIFY(tile(0)->width() > 200);
+}
+
+void TestPortalGrid::clickRunsTheActionOnlyInTheTapArea_data()
+{
+    QTest::addColumn<Spot>("spot");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("expectedCalls");
+
+    QTest::newRow("label text: nothing") << Spot::LabelText << Qt::LeftButton << 0;
+    QTest::newRow("label strip beside the text: nothing") << Spot::LabelStripEdge << Qt::LeftButton << 0;
+    QTest::newRow("just below the label: acts") << Spot::JustBelowLabel << Qt::LeftButton << 1;
+    QTest::newRow("inner area without logo: acts") << Spot::EmptyInnerCorner << Qt::LeftButton << 1;
+    QTest::newRow("logo: acts") << Spot::Logo << Qt::LeftButton << 1;
+    QTest::newRow("inner margin: nothing") << Spot::InnerMargin << Qt::LeftButton << 0;
+    QTest::newRow("gap between tiles: nothing") << Spot::GapRight << Qt::LeftButton << 0;
+    QTest::newRow("right button: nothing") << Spot::Logo << Qt::RightButton << 0;
+    QTest::newRow("middle button: nothing") << Spot::Logo << Qt::MiddleButton << 0;
+}
+
+void TestPortalGrid::clickRunsTheActionOnlyInTheTapArea()
+{
+    QFETCH(Spot, spot);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, expectedCalls);
+
+    Tile *t = tile(messagerie);
+    const QPoint inWindow = t->mapTo(m_window.get(), spotIn(t, spot));
+    QTest::mouseClick(m_window->childAt(inWindow) ?: m_window.get(), button, {},
+                      (m_window->childAt(inWindow) ?: m_window.get())->mapFrom(m_window.get(), inWindow));
+    QCOMPARE(m_launcher->calls().size(), expectedCalls);
+    if (expectedCalls)
+        QCOMPARE(m_launcher->calls().first().address, portalTiles[messagerie].address.toString());
+}
+
+void TestPortalGrid::everyClickActsAgain()
+{
+    TapArea *tap = tile(messagerie)->tapArea();
+    const QPoint logo = tap->imageRect().center();
+    QTest::mouseClick(tap, Qt::LeftButton, {}, logo);
+    QTest::mouseClick(tap, Qt::LeftButton, {}, logo, 1);
+    QCOMPARE(callsFor(Call::CanLaunch), 2);
+    // A double click, as the window system delivers it, is two clicks as well.
+    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, tap->mapTo(m_window.get(), logo));
+    QCOMPARE(callsFor(Call::CanLaunch), 4);
+    QTRY_COMPARE(callsFor(Call::Launch), 4);
+}
+
+void TestPortalGrid::eachAddressTileHandsOverItsAddressUnchanged_data()
+{
+    QTest::addColumn<int>("index");
+    for (size_t i = 0; i < portalTiles.size(); ++i) {
+        if (portalTiles[i].action == TileAction::OpenAddress)
+            QTest::newRow(portalTiles[i].label.toUtf8().constData()) << int(i);
+    }
+}
+
+void TestPortalGrid::eachAddressTileHandsOverItsAddressUnchanged()
+{
+    QFETCH(int, index);
+    TapArea *tap = tile(index)->tapArea();
+    QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
+    const QString address = portalTiles[index].address.toString();
+    QTRY_COMPARE(m_launcher->calls().size(), 2);
+    QCOMPARE(m_launcher->calls().at(0), (Call{Call::CanLaunch, address, std::nullopt}));
+    QCOMPARE(m_launcher->calls().at(1), (Call{Call::Launch, address, LaunchOptions::forAddress(address)}));
+    QVERIFY(m_launcher->calls().at(1).options->preferInAppBrowserView);
+    QCOMPARE(tap->toolTip(), address);
+}
+
+void TestPortalGrid::refusedAddressIsReportedAndTheWindowStaysAsItWas()
+{
+    const QString address = portalTiles[messagerie].address.toString();
+    m_launcher->script(Call::CanLaunch, address, ScriptedUrlLauncher::Outcome::False);
+    QTest::ignoreMessage(QtWarningMsg, qPrintable("Uncaught error: Could not launch " + address));
+
+    TapArea *tap = tile(messagerie)->tapArea();
+    QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
+    QTest::qWait(30);  // let the refusal arrive and be reported
+    QCOMPARE(callsFor(Call::Launch), 0);
+    QCOMPARE(m_window->depth(), 1);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(tap->isEnabled());
+    QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
+}
+
+void TestPortalGrid::tabVisitsTilesInTableOrder()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    tile(0)->tapArea()->setFocus(Qt::TabFocusReason);
+    for (int i = 1; i < m_grid->tileCount(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), tile(i)->tapArea());
+    }
+}
+
+void TestPortalGrid::spaceAndEnterActivateTheFocusedTile_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("space") << Qt::Key_Space;
+    QTest::newRow("return") << Qt::Key_Return;
+    QTest::newRow("keypad enter") << Qt::Key_Enter;
+}
+
+void TestPortalGrid::spaceAndEnterActivateTheFocusedTile()
+{
+    QFETCH(Qt::Key, key);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    TapArea *tap = tile(messagerie)->tapArea();
+    tap->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tap, key);
+    QCOMPARE(m_launcher->calls().size(), 1);
+    QCOMPARE(m_launcher->calls().first().address, portalTiles[messagerie].address.toString());
+}
+
+void TestPortalGrid::keyboardScrollingReachesTheGridFromAFocusedTile()
+{
+    showWithBody(1000, 400);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    TapArea *tap = tile(0)->tapArea();
+    tap->setFocus(Qt::TabFocusReason);
+    QScrollBar *bar = m_grid->verticalScrollBar();
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(tap, Qt::Key_PageDown);
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(m_grid->overlayScrollBar()->value(), bar->value());
+    QTest::keyClick(tap, Qt::Key_PageUp);
+    QCOMPARE(bar->value(), 0);
+    QTest::keyClick(tap, Qt::Key_End);
+    QCOMPARE(bar->value(), bar->maximum());
+    QTest::keyClick(tap, Qt::Key_Home);
+    QCOMPARE(bar->value(), 0);
+    QCOMPARE(QApplication::focusWidget(), tap);
+    // Tabbing to a tile out of view scrolls it into view.
+    for (int i = 1; i <= 10; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), tile(10)->tapArea());
+    QVERIFY(bar->value() > 0);
+}
+
+void TestPortalGrid::screenReadersSeeNamedButtons()
+{
+    for (int i = 0; i < m_grid->tileCount(); ++i) {
+        QAccessibleInterface *a = QAccessible::queryAccessibleInterface(tile(i)->tapArea());
+        QVERIFY(a);
+        QCOMPARE(a->role(), QAccessible::Button);
+        QCOMPARE(a->text(QAccessible::Name), portalTiles[i].label.toString());
+        QVERIFY(!a->text(QAccessible::Description).isEmpty());
+        if (portalTiles[i].action == TileAction::OpenAddress)
+            QVERIFY(a->text(QAccessible::Description).contains(portalTiles[i].address.toString()));
+    }
+    QAccessibleInterface *title = QAccessible::queryAccessibleInterface(
+        static_cast<Page *>(m_window->top())->topBar()->titleLabel());
+    QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Vivevoz KORIV"));
+}
+
+void TestPortalGrid::missingLogoLeavesAWorkingTileWithoutImage()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load.*images/nowhere\\.png"));
+    const QPixmap missing = loadAssetPixmap(u"images/nowhere.png");
+    QVERIFY(missing.isNull());
+
+    int runs = 0;
+    Tile broken(QStringLiteral("Sans logo"), missing, [&runs] {
+        ++runs;
+        return QtFuture::makeReadyFuture();
+    });
+    broken.resize(200, 200);
+    broken.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&broken));
+    QVERIFY(broken.tapArea()->imageRect().isEmpty());
+    QCOMPARE(broken.label()->text(), QStringLiteral("Sans logo"));
+    QTest::mouseClick(broken.tapArea(), Qt::LeftButton, {}, broken.tapArea()->rect().center());
+    QCOMPARE(runs, 1);
+}
+
+void TestPortalGrid::rootDeclaresTitleAndOneLocale()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Vivevoz KORIV"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Vivevoz KORIV"));
+    QCOMPARE(QLocale().name(), QStringLiteral("en_US"));  // whatever LANG says (the test runs with fr_FR)
+    QCOMPARE(m_window->depth(), 1);
+}
+
+void TestPortalGrid::homeTitleStaysCentredWithoutBackControl_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrow") << 360;
+    QTest::newRow("default") << 1000;
+    QTest::newRow("wide") << 1900;
+}
+
+void TestPortalGrid::homeTitleStaysCentredWithoutBackControl()
+{
+    QFETCH(int, width);
+    showWithBody(width, 600);
+    TopBar *bar = static_cast<Page *>(m_window->top())->topBar();
+    QCOMPARE(bar->backButton(), nullptr);
+    QLabel *title = bar->titleLabel();
+    QCOMPARE(title->text(), QStringLiteral("Vivevoz KORIV"));
+    const int textWidth = title->fontMetrics().horizontalAdvance(title->text());
+    // Where the text is drawn: centred in the label, whose centre is the bar's.
+    QVERIFY(title->alignment() & Qt::AlignHCenter);
+    QVERIFY(qAbs(title->mapTo(bar, title->rect().center()).x() - bar->rect().center().x()) <= 1);
+    QVERIFY(title->width() >= textWidth || width < textWidth + 32);
+}
+
+QTEST_MAIN(TestPortalGrid)
+#include "tst_portalgrid.moc"
