@@ -1,0 +1,170 @@
+#include "XdgUrlLauncher.h"
+
+#include "LauncherError.h"
+
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QPromise>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+namespace koriv {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLauncher, "koriv.launcher")
+
+// The promise of one operation. The first answer wins: a helper that ends
+// after its operation timed out changes nothing.
+class Answer
+{
+public:
+    Answer() { m_promise.start(); }
+
+    QFuture<bool> future() { return m_promise.future(); }
+    bool isGiven() const { return m_given; }
+
+    void give(bool value)
+    {
+        if (std::exchange(m_given, true))
+            return;
+        m_promise.addResult(value);
+        m_promise.finish();
+    }
+
+    void fail(const QString &message)
+    {
+        if (std::exchange(m_given, true))
+            return;
+        m_promise.setException(std::make_exception_ptr(LauncherError(message)));
+        m_promise.finish();
+    }
+
+private:
+    QPromise<bool> m_promise;
+    bool m_given = false;
+};
+
+using AnswerPtr = std::shared_ptr<Answer>;
+
+// A helper process that fails `answer` when it cannot start and deletes
+// itself when it ends, however long after the answer that is. It has no
+// parent, so a running xdg-open also outlives the launcher.
+QProcess *newHelper(const AnswerPtr &answer)
+{
+    auto *process = new QProcess;
+    process->setStandardInputFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, answer](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return; // the other errors are followed by finished()
+                         const QString message =
+                                 QStringLiteral("Cannot run %1 (is xdg-utils installed?): %2")
+                                         .arg(process->program(), process->errorString());
+                         qCWarning(lcLauncher).noquote() << message;
+                         answer->fail(message);
+                         process->deleteLater();
+                     });
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    return process;
+}
+
+QString openFailureReason(int exitCode)
+{
+    switch (exitCode) {
+    case 1: return QStringLiteral("the address was refused");
+    case 2: return QStringLiteral("the file does not exist");
+    case 3: return QStringLiteral("no handler is registered");
+    case 4: return QStringLiteral("the handler failed");
+    default: return QStringLiteral("exit code %1").arg(exitCode);
+    }
+}
+
+} // namespace
+
+XdgUrlLauncher::XdgUrlLauncher(std::chrono::milliseconds queryTimeout,
+                               std::chrono::milliseconds openTimeout, QObject *parent)
+    : QObject(parent)
+    , m_queryTimeout(queryTimeout)
+    , m_openTimeout(openTimeout)
+{
+}
+
+QFuture<bool> XdgUrlLauncher::canLaunch(const QString &address)
+{
+    auto answer = std::make_shared<Answer>();
+    // QUrl leaves the scheme empty when there is none or it is malformed
+    // (" https://x", "1http://x"): such an address names no handler, so the
+    // answer is false without asking the system.
+    const QString scheme = QUrl(address).scheme();
+    // Everything runs from the event loop, so the future never finishes
+    // inside this call.
+    QMetaObject::invokeMethod(this, [answer, scheme, timeout = m_queryTimeout] {
+        if (scheme.isEmpty()) {
+            answer->give(false);
+            return;
+        }
+        QProcess *process = newHelper(answer);
+        QObject::connect(process, &QProcess::finished, process,
+                         [process, answer](int exitCode, QProcess::ExitStatus status) {
+                             const QByteArray handler = process->readAllStandardOutput().trimmed();
+                             answer->give(status == QProcess::NormalExit && exitCode == 0
+                                          && !handler.isEmpty());
+                         });
+        QTimer::singleShot(timeout, process, [process, answer, scheme, timeout] {
+            if (answer->isGiven())
+                return;
+            qCWarning(lcLauncher) << "xdg-mime gave no answer for scheme" << scheme
+                                  << "within" << timeout.count() << "ms";
+            answer->give(false);
+            process->kill(); // a query has no side effects; finished() deletes it
+        });
+        process->start(QStringLiteral("xdg-mime"),
+                       {QStringLiteral("query"), QStringLiteral("default"),
+                        QStringLiteral("x-scheme-handler/") + scheme});
+    }, Qt::QueuedConnection);
+    return answer->future();
+}
+
+QFuture<bool> XdgUrlLauncher::launch(const QString &address, const LaunchOptions &options)
+{
+    // xdg-open always opens the system's default handler; no option changes that.
+    Q_UNUSED(options);
+    auto answer = std::make_shared<Answer>();
+    QMetaObject::invokeMethod(this, [answer, address, timeout = m_openTimeout] {
+        QProcess *process = newHelper(answer);
+        // The handler may run on after this application quits; keep it off
+        // our pipes so that it never writes into a closed one.
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+        QObject::connect(process, &QProcess::finished, process,
+                         [answer, address](int exitCode, QProcess::ExitStatus status) {
+                             const bool opened = status == QProcess::NormalExit && exitCode == 0;
+                             if (!opened && !answer->isGiven()) {
+                                 qCWarning(lcLauncher).noquote()
+                                         << "xdg-open did not open" << address << "-"
+                                         << (status == QProcess::NormalExit
+                                                     ? openFailureReason(exitCode)
+                                                     : QStringLiteral("it crashed"));
+                             }
+                             answer->give(opened);
+                         });
+        QTimer::singleShot(timeout, process, [answer, address, timeout] {
+            if (answer->isGiven())
+                return;
+            // In generic mode xdg-open runs the browser in the foreground:
+            // killing it could take the user's browser with it, so it is left
+            // to end by itself.
+            qCWarning(lcLauncher).noquote() << "xdg-open still running for" << address << "after"
+                                            << timeout.count() << "ms; no longer waiting for it";
+            answer->give(false);
+        });
+        // The address is one argument, never parsed by a shell.
+        process->start(QStringLiteral("xdg-open"), QStringList{address});
+    }, Qt::QueuedConnection);
+    return answer->future();
+}
+
+} // namespace koriv

@@ -1,0 +1,351 @@
+// XdgUrlLauncher end to end: the real xdg-mime and xdg-open against a fake
+// browser registered for http and https in temporary XDG directories.
+
+#include "launcher/LauncherError.h"
+#include "launcher/XdgUrlLauncher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFuture>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <memory>
+#include <optional>
+
+using namespace koriv;
+using namespace std::chrono_literals;
+
+namespace {
+
+// What became of one future, seen from a continuation on the caller's thread.
+struct Settled
+{
+    bool finishedInsideCall = false;
+    bool done = false;
+    std::optional<bool> value;
+    QString error;
+    QThread *thread = nullptr;
+};
+
+std::shared_ptr<Settled> watch(QFuture<bool> future)
+{
+    auto settled = std::make_shared<Settled>();
+    settled->finishedInsideCall = future.isFinished();
+    future.then(QtFuture::Launch::Sync, [settled](QFuture<bool> finished) {
+        settled->thread = QThread::currentThread();
+        try {
+            settled->value = finished.result();
+        } catch (const LauncherError &error) {
+            settled->error = error.message();
+        } catch (...) {
+            settled->error = QStringLiteral("<unexpected exception>");
+        }
+        settled->done = true;
+    });
+    return settled;
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char *name, const QByteArray &value)
+        : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_old);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_old;
+};
+
+void writeFile(const QString &path, const QByteArray &contents, bool executable = false)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
+    file.write(contents);
+    file.close();
+    if (executable)
+        file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Waits for a watched future and checks that it finished later, on this thread.
+#define QVERIFY_SETTLED(settled)                                                                   \
+    do {                                                                                           \
+        QVERIFY2(!(settled)->finishedInsideCall, "the future finished inside the call");           \
+        QTRY_VERIFY_WITH_TIMEOUT((settled)->done, 30000);                                          \
+        QCOMPARE((settled)->thread, QThread::currentThread());                                     \
+    } while (false)
+
+class XdgLauncherTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void canLaunchAsksForTheSchemeHandler_data();
+    void canLaunchAsksForTheSchemeHandler();
+    void launchHandsTheAddressOverUnchanged_data();
+    void launchHandsTheAddressOverUnchanged();
+    void launchNotOpenedEndsFalse_data();
+    void launchNotOpenedEndsFalse();
+    void missingHelperEndsWithLauncherError_data();
+    void missingHelperEndsWithLauncherError();
+    void hangingHandlerEndsFalseAndIsLeftRunning();
+    void hangingQueryEndsFalse();
+
+private:
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QStringList receivedArguments() const;
+
+    QTemporaryDir m_dir;
+    XdgUrlLauncher m_launcher{20s, 20s};
+};
+
+void XdgLauncherTest::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // xdg-open splits Exec= on blanks.
+    QVERIFY2(!m_dir.path().contains(u' '), qPrintable(m_dir.path()));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("data/applications")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("home")));
+
+    // The fake browser records its arguments NUL-separated, waits while the
+    // "hold" file exists, notes whether xdg-open (its parent) is still alive,
+    // then exits with the code in "exit-code".
+    const QByteArray dir = m_dir.path().toUtf8();
+    writeFile(path(QStringLiteral("browser.sh")),
+              "#!/bin/sh\n"
+              "dir='" + dir + "'\n"
+              "printf '%s\\0' \"$@\" >> \"$dir/received\"\n"
+              "while [ -e \"$dir/hold\" ]; do sleep 0.05; done\n"
+              "if kill -0 \"$PPID\" 2>/dev/null; then echo opener-alive; else echo opener-gone; fi"
+              " > \"$dir/ended\"\n"
+              "exit \"$(cat \"$dir/exit-code\")\"\n",
+              true);
+    writeFile(path(QStringLiteral("config/mimeapps.list")),
+              "[Default Applications]\n"
+              "x-scheme-handler/http=test-browser.desktop\n"
+              "x-scheme-handler/https=test-browser.desktop\n");
+    writeFile(path(QStringLiteral("data/applications/test-browser.desktop")),
+              "[Desktop Entry]\n"
+              "Type=Application\n"
+              "Name=Test Browser\n"
+              "Exec=" + dir + "/browser.sh %u\n"
+              "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+
+    qputenv("HOME", path(QStringLiteral("home")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir + "/config");
+    qputenv("XDG_CONFIG_DIRS", dir + "/config");
+    qputenv("XDG_DATA_HOME", dir + "/data");
+    qputenv("XDG_DATA_DIRS", dir + "/data");
+    qputenv("XDG_CURRENT_DESKTOP", "X-Generic");
+    qputenv("DISPLAY", ":97"); // read, never connected to
+    qunsetenv("WAYLAND_DISPLAY");
+    qunsetenv("BROWSER");
+}
+
+void XdgLauncherTest::init()
+{
+    QFile::remove(path(QStringLiteral("received")));
+    QFile::remove(path(QStringLiteral("ended")));
+    writeFile(path(QStringLiteral("exit-code")), "0");
+}
+
+void XdgLauncherTest::cleanup()
+{
+    // Releases a fake browser a failed test left waiting.
+    QFile::remove(path(QStringLiteral("hold")));
+}
+
+QStringList XdgLauncherTest::receivedArguments() const
+{
+    QStringList arguments;
+    for (const QByteArray &argument : readFile(path(QStringLiteral("received"))).split('\0'))
+        arguments.append(QString::fromUtf8(argument));
+    arguments.removeLast(); // after the last terminator
+    return arguments;
+}
+
+void XdgLauncherTest::canLaunchAsksForTheSchemeHandler_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("expected");
+
+    QTest::newRow("http") << "http://example.test/" << true;
+    QTest::newRow("https") << "https://example.test/path?q=1" << true;
+    QTest::newRow("upper-case scheme") << "HTTPS://EXAMPLE.TEST/" << true;
+    QTest::newRow("unregistered scheme") << "koriv-test:abc" << false;
+    QTest::newRow("no scheme") << "example.test/page" << false;
+    QTest::newRow("leading blank") << " https://example.test/" << false;
+    QTest::newRow("empty") << "" << false;
+}
+
+void XdgLauncherTest::canLaunchAsksForTheSchemeHandler()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, expected);
+
+    const auto settled = watch(m_launcher.canLaunch(address));
+
+    QVERIFY_SETTLED(settled);
+    QCOMPARE(settled->error, QString());
+    QCOMPARE(settled->value, expected);
+    QVERIFY(!QFile::exists(path(QStringLiteral("received"))));
+}
+
+void XdgLauncherTest::launchHandsTheAddressOverUnchanged_data()
+{
+    QTest::addColumn<QString>("address");
+
+    QTest::newRow("plain") << "https://example.test/";
+    QTest::newRow("query and fragment") << "http://example.test/a?b=1&c=2#frag";
+    QTest::newRow("shell syntax")
+            << "https://example.test/?a=$(touch " + path(QStringLiteral("injected"))
+                       + ")&b=`touch " + path(QStringLiteral("injected")) + "`;x|y>z";
+    QTest::newRow("spaces and quotes") << "https://example.test/it's a \"quoted\"  path";
+    QTest::newRow("non-ASCII") << "https://example.test/été";
+}
+
+void XdgLauncherTest::launchHandsTheAddressOverUnchanged()
+{
+    QFETCH(QString, address);
+
+    const auto settled = watch(m_launcher.launch(address, LaunchOptions::forAddress(address)));
+
+    QVERIFY_SETTLED(settled);
+    QCOMPARE(settled->error, QString());
+    QCOMPARE(settled->value, true);
+    QCOMPARE(receivedArguments(), QStringList{address});
+    QVERIFY(!QFile::exists(path(QStringLiteral("injected"))));
+}
+
+void XdgLauncherTest::launchNotOpenedEndsFalse_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QByteArray>("handlerExitCode");
+    QTest::addColumn<bool>("handlerRuns");
+
+    QTest::newRow("handler fails") << "https://example.test/" << QByteArray("1") << true;
+    // xdg-open refuses it as an unknown option; the address is not altered to avoid that.
+    QTest::newRow("leading dash") << "-https://example.test/" << QByteArray("0") << false;
+}
+
+void XdgLauncherTest::launchNotOpenedEndsFalse()
+{
+    QFETCH(QString, address);
+    QFETCH(QByteArray, handlerExitCode);
+    QFETCH(bool, handlerRuns);
+    writeFile(path(QStringLiteral("exit-code")), handlerExitCode);
+
+    const auto settled = watch(m_launcher.launch(address, LaunchOptions::forAddress(address)));
+
+    QVERIFY_SETTLED(settled);
+    QCOMPARE(settled->error, QString());
+    QCOMPARE(settled->value, false);
+    QCOMPARE(QFile::exists(path(QStringLiteral("received"))), handlerRuns);
+}
+
+void XdgLauncherTest::missingHelperEndsWithLauncherError_data()
+{
+    QTest::addColumn<bool>("open");
+    QTest::addColumn<QString>("program");
+
+    QTest::newRow("canLaunch") << false << "xdg-mime";
+    QTest::newRow("launch") << true << "xdg-open";
+}
+
+void XdgLauncherTest::missingHelperEndsWithLauncherError()
+{
+    QFETCH(bool, open);
+    QFETCH(QString, program);
+    QTemporaryDir emptyBin;
+    QVERIFY(emptyBin.isValid());
+    const ScopedEnv path("PATH", emptyBin.path().toUtf8());
+
+    const QString address = QStringLiteral("https://example.test/");
+    const auto settled = watch(open ? m_launcher.launch(address, LaunchOptions::forAddress(address))
+                                    : m_launcher.canLaunch(address));
+
+    QVERIFY_SETTLED(settled);
+    QCOMPARE(settled->value, std::nullopt);
+    QVERIFY2(settled->error.contains(program), qPrintable(settled->error));
+}
+
+void XdgLauncherTest::hangingHandlerEndsFalseAndIsLeftRunning()
+{
+    XdgUrlLauncher launcher(20s, 3s);
+    writeFile(path(QStringLiteral("hold")), "");
+
+    const QString hanging = QStringLiteral("https://example.test/hangs");
+    const auto settled = watch(launcher.launch(hanging, LaunchOptions::forAddress(hanging)));
+
+    // The handler runs while this thread keeps serving events and the answer is pending.
+    QTRY_COMPARE_WITH_TIMEOUT(receivedArguments(), QStringList{hanging}, 30000);
+    QVERIFY(!settled->done);
+
+    // Another operation is not held up by the hanging one.
+    const auto other = watch(launcher.canLaunch(QStringLiteral("https://example.test/")));
+    QVERIFY_SETTLED(other);
+    QCOMPARE(other->value, true);
+
+    QVERIFY_SETTLED(settled);
+    QCOMPARE(settled->error, QString());
+    QCOMPARE(settled->value, false);
+
+    // xdg-open was not killed: once released, the handler still finds it alive.
+    QVERIFY(!QFile::exists(path(QStringLiteral("ended"))));
+    QVERIFY(QFile::remove(path(QStringLiteral("hold"))));
+    QTRY_COMPARE_WITH_TIMEOUT(readFile(path(QStringLiteral("ended"))), QByteArray("opener-alive\n"),
+                              30000);
+}
+
+void XdgLauncherTest::hangingQueryEndsFalse()
+{
+    // An xdg-mime that answers only once "hold" is gone.
+    QTemporaryDir fakeBin;
+    QVERIFY(fakeBin.isValid());
+    writeFile(fakeBin.filePath(QStringLiteral("xdg-mime")),
+              "#!/bin/sh\n"
+              "touch '" + fakeBin.filePath(QStringLiteral("started")).toUtf8() + "'\n"
+              "while [ -e '" + path(QStringLiteral("hold")).toUtf8() + "' ]; do sleep 0.05; done\n"
+              "echo test-browser.desktop\n",
+              true);
+    writeFile(path(QStringLiteral("hold")), "");
+    const ScopedEnv pathEnv("PATH", fakeBin.path().toUtf8() + ':' + qgetenv("PATH"));
+    XdgUrlLauncher launcher(2s, 20s);
+
+    const auto settled = watch(launcher.canLaunch(QStringLiteral("https://example.test/")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(fakeBin.filePath(QStringLiteral("started"))), 30000);
+    QVERIFY(!settled->done);
+    QVERIFY_SETTLED(settled);
+    QCOMPARE(settled->error, QString());
+    QCOMPARE(settled->value, false);
+}
+
+QTEST_GUILESS_MAIN(XdgLauncherTest)
+#include "tst_xdglauncher.moc"

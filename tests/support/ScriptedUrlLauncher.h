@@ -1,0 +1,72 @@
+#pragma once
+
+#include "launcher/LaunchOptions.h"
+#include "launcher/UrlLauncher.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPromise>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace koriv {
+
+// A URL launcher for tests: answers each operation as scripted per address,
+// records every call, and never touches the system. Answers always come from
+// the event loop (after `delay` ms), never inside the call.
+class ScriptedUrlLauncher : public QObject, public UrlLauncher
+{
+    Q_OBJECT
+
+public:
+    enum class Outcome { True, False, Error };
+
+    struct Call
+    {
+        enum Op { CanLaunch, Launch } op;
+        QString address;
+        std::optional<LaunchOptions> options; // set for Launch only
+
+        friend bool operator==(const Call &, const Call &) = default;
+    };
+
+    explicit ScriptedUrlLauncher(QObject *parent = nullptr);
+
+    // How `op` answers for `address`; an Error carries `errorText` in its LauncherError.
+    void script(Call::Op op, const QString &address, Outcome outcome, const QString &errorText = {});
+    // How `op` answers for addresses with no script of their own (True unless set).
+    void setDefault(Call::Op op, Outcome outcome, const QString &errorText = {});
+    void setDelay(int ms) { m_delayMs = ms; }
+    // While set, calls are recorded but their futures stay unfinished.
+    void setNeverAnswer(bool never) { m_neverAnswer = never; }
+
+    QList<Call> calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+
+    QFuture<bool> canLaunch(const QString &address) override;
+    QFuture<bool> launch(const QString &address, const LaunchOptions &options) override;
+
+signals:
+    void called();
+
+private:
+    struct Answer
+    {
+        Outcome outcome = Outcome::True;
+        QString errorText;
+    };
+
+    QFuture<bool> answer(Call call);
+
+    QHash<QString, Answer> m_scripts[2];
+    Answer m_defaults[2];
+    int m_delayMs = 0;
+    bool m_neverAnswer = false;
+    QList<Call> m_calls;
+    std::vector<std::shared_ptr<QPromise<bool>>> m_unanswered; // kept so they stay pending
+};
+
+} // namespace koriv
