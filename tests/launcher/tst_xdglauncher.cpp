@@ -3,6 +3,7 @@
 
 #include "launcher/LauncherError.h"
 #include "launcher/XdgUrlLauncher.h"
+#include "support/FakeBrowser.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,22 +71,6 @@ private:
     QByteArray m_old;
 };
 
-void writeFile(const QString &path, const QByteArray &contents, bool executable = false)
-{
-    QFile file(path);
-    QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
-    file.write(contents);
-    file.close();
-    if (executable)
-        file.setPermissions(file.permissions() | QFile::ExeOwner);
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 // Waits for a watched future and checks that it finished later, on this thread.
@@ -102,7 +87,6 @@ class XdgLauncherTest : public QObject
 
 private slots:
     void initTestCase();
-    void init();
     void cleanup();
 
     void canLaunchAsksForTheSchemeHandler_data();
@@ -117,77 +101,22 @@ private slots:
     void hangingQueryEndsFalse();
 
 private:
-    QString path(const QString &name) const { return m_dir.filePath(name); }
-    QStringList receivedArguments() const;
+    QString path(const QString &name) const { return m_browser.path(name); }
+    QStringList receivedArguments() const { return m_browser.receivedArguments(); }
 
-    QTemporaryDir m_dir;
+    FakeBrowser m_browser;
     XdgUrlLauncher m_launcher{20s, 20s};
 };
 
 void XdgLauncherTest::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
-    // xdg-open splits Exec= on blanks.
-    QVERIFY2(!m_dir.path().contains(u' '), qPrintable(m_dir.path()));
-    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("config")));
-    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("data/applications")));
-    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("home")));
-
-    // The fake browser records its arguments NUL-separated, waits while the
-    // "hold" file exists, notes whether xdg-open (its parent) is still alive,
-    // then exits with the code in "exit-code".
-    const QByteArray dir = m_dir.path().toUtf8();
-    writeFile(path(QStringLiteral("browser.sh")),
-              "#!/bin/sh\n"
-              "dir='" + dir + "'\n"
-              "printf '%s\\0' \"$@\" >> \"$dir/received\"\n"
-              "while [ -e \"$dir/hold\" ]; do sleep 0.05; done\n"
-              "if kill -0 \"$PPID\" 2>/dev/null; then echo opener-alive; else echo opener-gone; fi"
-              " > \"$dir/ended\"\n"
-              "exit \"$(cat \"$dir/exit-code\")\"\n",
-              true);
-    writeFile(path(QStringLiteral("config/mimeapps.list")),
-              "[Default Applications]\n"
-              "x-scheme-handler/http=test-browser.desktop\n"
-              "x-scheme-handler/https=test-browser.desktop\n");
-    writeFile(path(QStringLiteral("data/applications/test-browser.desktop")),
-              "[Desktop Entry]\n"
-              "Type=Application\n"
-              "Name=Test Browser\n"
-              "Exec=" + dir + "/browser.sh %u\n"
-              "MimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
-
-    qputenv("HOME", path(QStringLiteral("home")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", dir + "/config");
-    qputenv("XDG_CONFIG_DIRS", dir + "/config");
-    qputenv("XDG_DATA_HOME", dir + "/data");
-    qputenv("XDG_DATA_DIRS", dir + "/data");
-    qputenv("XDG_CURRENT_DESKTOP", "X-Generic");
-    qputenv("DISPLAY", ":97"); // read, never connected to
-    qunsetenv("WAYLAND_DISPLAY");
-    qunsetenv("BROWSER");
-}
-
-void XdgLauncherTest::init()
-{
-    QFile::remove(path(QStringLiteral("received")));
-    QFile::remove(path(QStringLiteral("ended")));
-    writeFile(path(QStringLiteral("exit-code")), "0");
+    QVERIFY(m_browser.install());
 }
 
 void XdgLauncherTest::cleanup()
 {
-    // Releases a fake browser a failed test left waiting.
-    QFile::remove(path(QStringLiteral("hold")));
-}
-
-QStringList XdgLauncherTest::receivedArguments() const
-{
-    QStringList arguments;
-    for (const QByteArray &argument : readFile(path(QStringLiteral("received"))).split('\0'))
-        arguments.append(QString::fromUtf8(argument));
-    arguments.removeLast(); // after the last terminator
-    return arguments;
+    // Also releases a fake browser a failed test left waiting.
+    m_browser.reset();
 }
 
 void XdgLauncherTest::canLaunchAsksForTheSchemeHandler_data()
@@ -246,20 +175,20 @@ void XdgLauncherTest::launchHandsTheAddressOverUnchanged()
 void XdgLauncherTest::launchNotOpenedEndsFalse_data()
 {
     QTest::addColumn<QString>("address");
-    QTest::addColumn<QByteArray>("handlerExitCode");
+    QTest::addColumn<int>("handlerExitCode");
     QTest::addColumn<bool>("handlerRuns");
 
-    QTest::newRow("handler fails") << "https://example.test/" << QByteArray("1") << true;
+    QTest::newRow("handler fails") << "https://example.test/" << 1 << true;
     // xdg-open refuses it as an unknown option; the address is not altered to avoid that.
-    QTest::newRow("leading dash") << "-https://example.test/" << QByteArray("0") << false;
+    QTest::newRow("leading dash") << "-https://example.test/" << 0 << false;
 }
 
 void XdgLauncherTest::launchNotOpenedEndsFalse()
 {
     QFETCH(QString, address);
-    QFETCH(QByteArray, handlerExitCode);
+    QFETCH(int, handlerExitCode);
     QFETCH(bool, handlerRuns);
-    writeFile(path(QStringLiteral("exit-code")), handlerExitCode);
+    m_browser.setExitCode(handlerExitCode);
 
     const auto settled = watch(m_launcher.launch(address, LaunchOptions::forAddress(address)));
 
@@ -298,7 +227,7 @@ void XdgLauncherTest::missingHelperEndsWithLauncherError()
 void XdgLauncherTest::hangingHandlerEndsFalseAndIsLeftRunning()
 {
     XdgUrlLauncher launcher(20s, 3s);
-    writeFile(path(QStringLiteral("hold")), "");
+    m_browser.setHeld(true);
 
     const QString hanging = QStringLiteral("https://example.test/hangs");
     const auto settled = watch(launcher.launch(hanging, LaunchOptions::forAddress(hanging)));
@@ -318,8 +247,8 @@ void XdgLauncherTest::hangingHandlerEndsFalseAndIsLeftRunning()
 
     // xdg-open was not killed: once released, the handler still finds it alive.
     QVERIFY(!QFile::exists(path(QStringLiteral("ended"))));
-    QVERIFY(QFile::remove(path(QStringLiteral("hold"))));
-    QTRY_COMPARE_WITH_TIMEOUT(readFile(path(QStringLiteral("ended"))), QByteArray("opener-alive\n"),
+    m_browser.setHeld(false);
+    QTRY_COMPARE_WITH_TIMEOUT(FakeBrowser::readFile(path(QStringLiteral("ended"))), QByteArray("opener-alive\n"),
                               30000);
 }
 
@@ -328,13 +257,13 @@ void XdgLauncherTest::hangingQueryEndsFalse()
     // An xdg-mime that answers only once "hold" is gone.
     QTemporaryDir fakeBin;
     QVERIFY(fakeBin.isValid());
-    writeFile(fakeBin.filePath(QStringLiteral("xdg-mime")),
+    QVERIFY(FakeBrowser::writeFile(fakeBin.filePath(QStringLiteral("xdg-mime")),
               "#!/bin/sh\n"
               "touch '" + fakeBin.filePath(QStringLiteral("started")).toUtf8() + "'\n"
               "while [ -e '" + path(QStringLiteral("hold")).toUtf8() + "' ]; do sleep 0.05; done\n"
               "echo test-browser.desktop\n",
-              true);
-    writeFile(path(QStringLiteral("hold")), "");
+              true));
+    m_browser.setHeld(true);
     const ScopedEnv pathEnv("PATH", fakeBin.path().toUtf8() + ':' + qgetenv("PATH"));
     XdgUrlLauncher launcher(2s, 20s);
 
