@@ -1,17 +1,19 @@
 #include "TileActions.h"
 
+#include "ContactNotices.h"
 #include "LaunchUrl.h"
 
 namespace koriv {
 
 TapArea::Action tileAction(const PortalTile &tile, QWidget *context)
 {
-    Q_UNUSED(context);
     switch (tile.action) {
     case TileAction::OpenAddress:
         return [address = tile.address.toString()] { return _launchURL(address); };
     case TileAction::BroxenNotice:
+        return [context] { return showContactNotice(context, broxenNotice); };
     case TileAction::UlmiNotice:
+        return [context] { return showContactNotice(context, ulmiNotice); };
     case TileAction::MapCatalogue:
         break;
     }

@@ -2,8 +2,6 @@
 
 #include "Page.h"
 
-#include <QApplication>
-
 namespace koriv {
 
 PageStack::PageStack(QWidget *parent)
@@ -39,7 +37,8 @@ void PageStack::pushOverlay(QWidget *overlay)
 
 void PageStack::add(QWidget *widget, bool overlay)
 {
-    m_entries.append({widget, overlay, QApplication::focusWidget()});
+    // The window's own focus widget, which is kept while another window is active.
+    m_entries.append({widget, overlay, window()->focusWidget()});
     widget->setParent(this);
     widget->setGeometry(rect());
     showTopmostPage();
@@ -55,24 +54,31 @@ void PageStack::pop()
     if (m_entries.size() < 2)
         return;
     const Entry entry = m_entries.takeLast();
-    // Show what lies below before the entry goes, so focus has somewhere to land.
+    // Show and enable what lies below, then hand the focus back before the
+    // entry hides: hiding the focus holder first would pass the focus to the
+    // window's first focusable widget on the way.
     showTopmostPage();
-    entry.widget->hide();
-    entry.widget->deleteLater();
     if (entry.focusBefore && entry.focusBefore->isVisible())
         entry.focusBefore->setFocus(Qt::OtherFocusReason);
+    entry.widget->hide();
+    entry.widget->deleteLater();
     emit changed();
 }
 
 void PageStack::showTopmostPage()
 {
     // Everything from the topmost full page up is visible; pages below it are
-    // hidden, not destroyed, so they keep their state.
-    qsizetype firstVisible = m_entries.size() - 1;
+    // hidden, not destroyed, so they keep their state. Only the top entry is
+    // enabled: a page under an overlay shows through but takes no input, even
+    // from a widget that still had the focus.
+    const qsizetype last = m_entries.size() - 1;
+    qsizetype firstVisible = last;
     while (firstVisible > 0 && m_entries.at(firstVisible).overlay)
         --firstVisible;
-    for (qsizetype i = 0; i < m_entries.size(); ++i)
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        m_entries.at(i).widget->setEnabled(i == last);
         m_entries.at(i).widget->setVisible(i >= firstVisible);
+    }
 }
 
 void PageStack::resizeEvent(QResizeEvent *)

@@ -10,8 +10,9 @@ class Page;
 
 // The window's one navigation owner. Entries are full pages, which cover
 // everything below them, and overlays (modal dialogs), which leave the page
-// below visible. Covered entries stay alive, scroll positions and all; the
-// bottom entry is never popped.
+// below visible. Covered entries stay alive, scroll positions and all, but
+// only the top entry is enabled, so nothing below it takes input. The bottom
+// entry is never popped.
 class PageStack : public QWidget
 {
     Q_OBJECT
@@ -32,8 +33,9 @@ public:
     // what lies below.
     void pushOverlay(QWidget *overlay);
 
-    // Removes and deletes the top entry and gives the keyboard focus back to
-    // where it was when that entry was pushed. Does nothing on the bottom entry.
+    // Removes and deletes the top entry and gives the window's keyboard focus
+    // back to where it was when that entry was pushed. Does nothing on the
+    // bottom entry.
     void pop();
 
     int depth() const { return int(m_entries.size()); }

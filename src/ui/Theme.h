@@ -16,8 +16,11 @@ inline const QColor hover{0x1D, 0x78, 0x74, 0x1C};
 inline const QColor pressed{0x1D, 0x78, 0x74, 0x38};
 inline const QColor focusRing{0xF2, 0xA5, 0x41};
 inline const QColor accent{0x1D, 0x78, 0x74};
+inline const QColor dialogShade{0x06, 0x1A, 0x29, 0x8C};
+inline const QColor dialogCard{0xFF, 0xFF, 0xFF};
 
 constexpr int topBarHeight = 56;
 constexpr int tileRadius = 10;
+constexpr int dialogRadius = 12;
 
 } // namespace koriv::theme

@@ -1,0 +1,112 @@
+#include "DialogCard.h"
+
+#include "Theme.h"
+
+#include <QAccessibleWidget>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace koriv {
+
+namespace {
+
+QAccessibleInterface *dialogCardAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(DialogCard::staticMetaObject.className()))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
+    return nullptr;
+}
+
+QString rgba(const QColor &c)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+}
+
+// Flat text buttons in the accent colour, with the product's focus ring.
+QString textButtonStyle()
+{
+    QColor hover = theme::accent;
+    hover.setAlpha(0x1C);
+    QColor pressed = theme::accent;
+    pressed.setAlpha(0x38);
+    return QStringLiteral(
+               "QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
+               " border-radius: 6px; padding: 6px 16px; min-width: 40px; font-weight: 600; }"
+               "QPushButton:hover { background: %2; }"
+               "QPushButton:pressed { background: %3; }"
+               "QPushButton:focus { border-color: %4; }")
+        .arg(theme::accent.name(), rgba(hover), rgba(pressed), theme::focusRing.name());
+}
+
+} // namespace
+
+DialogCard::DialogCard(const QString &title, const QString &message, QWidget *parent)
+    : QWidget(parent)
+    , m_title(new QLabel(title, this))
+    , m_message(new QLabel(message, this))
+    , m_actions(new QHBoxLayout)
+{
+    static const bool accessibleInstalled = (QAccessible::installFactory(dialogCardAccessible), true);
+    Q_UNUSED(accessibleInstalled);
+    setAccessibleName(title);
+
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setWordWrap(true);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    QPalette titlePalette = m_title->palette();
+    titlePalette.setColor(QPalette::WindowText, theme::topBar);
+    m_title->setPalette(titlePalette);
+
+    m_message->setTextFormat(Qt::PlainText);
+    m_message->setWordWrap(true);
+    QFont messageFont = m_message->font();
+    messageFont.setPointSizeF(messageFont.pointSizeF() * 1.1);
+    m_message->setFont(messageFont);
+    QPalette messagePalette = m_message->palette();
+    messagePalette.setColor(QPalette::WindowText, theme::tileText);
+    m_message->setPalette(messagePalette);
+
+    m_actions->setSpacing(8);
+    m_actions->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 22, 16, 16);
+    layout->setSpacing(0);
+    layout->addWidget(m_title);
+    layout->addSpacing(12);
+    layout->addWidget(m_message);
+    layout->addSpacing(20);
+    layout->addLayout(m_actions);
+    // The title and message keep the layout's right margin equal to its left.
+    m_title->setContentsMargins(0, 0, 8, 0);
+    m_message->setContentsMargins(0, 0, 8, 0);
+}
+
+QPushButton *DialogCard::addButton(const QString &text, std::function<void()> action)
+{
+    auto *button = new QPushButton(text, this);
+    button->setAutoDefault(true);  // Enter clicks it, as Space does
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(textButtonStyle());
+    connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
+    m_actions->addWidget(button);
+    m_buttons.append(button);
+    return button;
+}
+
+void DialogCard::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(theme::tileBorder, 1));
+    p.setBrush(theme::dialogCard);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::dialogRadius, theme::dialogRadius);
+}
+
+} // namespace koriv

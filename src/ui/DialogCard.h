@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+
+namespace koriv {
+
+// A dialog's card: a title, a wrapping plain message and a row of text
+// buttons at the right, on a white rounded panel. Screen readers see a dialog
+// named by its title.
+class DialogCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    DialogCard(const QString &title, const QString &message, QWidget *parent = nullptr);
+
+    // Adds a text button at the end of the action row; a click, Space or
+    // Enter on it runs `action`.
+    QPushButton *addButton(const QString &text, std::function<void()> action);
+
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *messageLabel() const { return m_message; }
+    const QList<QPushButton *> &buttons() const { return m_buttons; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QLabel *m_title;
+    QLabel *m_message;
+    QHBoxLayout *m_actions;
+    QList<QPushButton *> m_buttons;
+};
+
+} // namespace koriv
