@@ -1,18 +1,24 @@
 #include "TileActions.h"
 
 #include "LaunchUrl.h"
+#include "maps/ListCartes.h"
+#include "ui/PageStack.h"
 
 namespace koriv {
 
 TapArea::Action tileAction(const PortalTile &tile, QWidget *context)
 {
-    Q_UNUSED(context);
     switch (tile.action) {
     case TileAction::OpenAddress:
         return [address = tile.address.toString()] { return _launchURL(address); };
+    case TileAction::MapCatalogue:
+        return [context] {
+            if (PageStack *stack = PageStack::of(context))
+                stack->push(new ListCartes);
+            return QtFuture::makeReadyFuture();
+        };
     case TileAction::BroxenNotice:
     case TileAction::UlmiNotice:
-    case TileAction::MapCatalogue:
         break;
     }
     return [] { return QtFuture::makeReadyFuture(); };
