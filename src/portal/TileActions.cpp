@@ -2,6 +2,8 @@
 
 #include "ContactNotices.h"
 #include "LaunchUrl.h"
+#include "maps/ListCartes.h"
+#include "ui/PageStack.h"
 
 namespace koriv {
 
@@ -10,14 +12,18 @@ TapArea::Action tileAction(const PortalTile &tile, QWidget *context)
     switch (tile.action) {
     case TileAction::OpenAddress:
         return [address = tile.address.toString()] { return _launchURL(address); };
+    case TileAction::MapCatalogue:
+        return [context] {
+            if (PageStack *stack = PageStack::of(context))
+                stack->push(new ListCartes);
+            return QtFuture::makeReadyFuture();
+        };
     case TileAction::BroxenNotice:
         return [context] { return showContactNotice(context, broxenNotice); };
     case TileAction::UlmiNotice:
         return [context] { return showContactNotice(context, ulmiNotice); };
-    case TileAction::MapCatalogue:
-        break;
     }
-    return [] { return QtFuture::makeReadyFuture(); };
+    Q_UNREACHABLE();
 }
 
 QString tileDescription(const PortalTile &tile)

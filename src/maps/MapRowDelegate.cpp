@@ -1,0 +1,95 @@
+#include "MapRowDelegate.h"
+
+#include "MapListView.h"
+#include "ui/Assets.h"
+#include "ui/Theme.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+namespace koriv {
+
+namespace {
+
+constexpr int glyphSize = 24;
+constexpr int padding = 16;
+constexpr QStringView albumGlyph = u"images/glyphs/album.svg";
+constexpr QStringView moreGlyph = u"images/glyphs/more-vert.svg";
+
+} // namespace
+
+MapRowDelegate::MapRowDelegate(QObject *parent)
+    : QStyledItemDelegate(parent)
+    , m_album(std::make_unique<QSvgRenderer>(assetResourcePath(albumGlyph)))
+    , m_more(std::make_unique<QSvgRenderer>(assetResourcePath(moreGlyph)))
+{
+}
+
+MapRowDelegate::~MapRowDelegate() = default;
+
+QRect MapRowDelegate::albumRect(const QRect &row)
+{
+    return {row.left() + padding, row.center().y() - glyphSize / 2 + 1, glyphSize, glyphSize};
+}
+
+QRect MapRowDelegate::moreRect(const QRect &row)
+{
+    return {row.right() - padding - glyphSize + 1, row.center().y() - glyphSize / 2 + 1, glyphSize, glyphSize};
+}
+
+QRect MapRowDelegate::titleRect(const QRect &row)
+{
+    const int left = albumRect(row).right() + 1 + padding;
+    const int right = moreRect(row).left() - padding;
+    return {left, row.top(), qMax(0, right - left), row.height()};
+}
+
+const QPixmap &MapRowDelegate::glyph(QSvgRenderer &renderer, QPixmap &cache, qreal dpr) const
+{
+    if (cache.isNull() || !qFuzzyCompare(cache.devicePixelRatio(), dpr)) {
+        cache = QPixmap(QSize(glyphSize, glyphSize) * dpr);
+        cache.fill(Qt::transparent);
+        QPainter p(&cache);
+        renderer.render(&p);
+        p.end();
+        cache.setDevicePixelRatio(dpr);
+    }
+    return cache;
+}
+
+void MapRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                           const QModelIndex &index) const
+{
+    const QRect row = option.rect;
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (option.state & QStyle::State_MouseOver)
+        painter->fillRect(row, theme::hover);
+
+    const qreal dpr = painter->device()->devicePixelRatioF();
+    painter->drawPixmap(albumRect(row).topLeft(), glyph(*m_album, m_albumPixmap, dpr));
+    painter->drawPixmap(moreRect(row).topLeft(), glyph(*m_more, m_morePixmap, dpr));
+
+    const QRect text = titleRect(row);
+    const QString title = index.data(Qt::DisplayRole).toString();
+    painter->setPen(theme::tileText);
+    painter->setFont(option.font);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      option.fontMetrics.elidedText(title, Qt::ElideRight, text.width()));
+
+    const auto *list = qobject_cast<const MapListView *>(option.widget);
+    if ((option.state & QStyle::State_HasFocus) && list && list->showsFocusRing()) {
+        painter->setPen(QPen(theme::focusRing, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(row).adjusted(2, 2, -2, -2), 4, 4);
+    }
+    painter->restore();
+}
+
+QSize MapRowDelegate::sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const
+{
+    // No width of its own: a row is as wide as the list, so the list never scrolls sideways.
+    return {0, rowHeight};
+}
+
+} // namespace koriv

@@ -1,0 +1,3 @@
+#include "MapsLog.h"
+
+Q_LOGGING_CATEGORY(lcMaps, "koriv.maps")

@@ -1,0 +1,329 @@
+#include "KorivPortal.h"
+#include "maps/Carte.h"
+#include "maps/MapImageLoader.h"
+#include "maps/MapView.h"
+#include "ui/PageStack.h"
+#include "ui/Theme.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace koriv;
+
+namespace {
+
+constexpr int topBarHeight = 56;
+
+const QColor topLeft{220, 30, 30};
+const QColor topRight{30, 160, 60};
+const QColor bottomLeft{30, 60, 220};
+const QColor bottomRight{240, 200, 20};
+
+// A map whose four quarters have distinct colours, so where each lands shows
+// how the map was placed and scaled.
+QImage quarters(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    const int w = size.width() / 2, h = size.height() / 2;
+    image.fill(topLeft);
+    QPainter p(&image);
+    p.fillRect(w, 0, size.width() - w, h, topRight);
+    p.fillRect(0, h, w, size.height() - h, bottomLeft);
+    p.fillRect(w, h, size.width() - w, size.height() - h, bottomRight);
+    return image;
+}
+
+// A map that takes a while to decode: noise does not compress.
+QImage noise(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    auto *rng = QRandomGenerator::global();
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = 0xff000000u | rng->generate();
+    }
+    return image;
+}
+
+bool sameColour(QRgb pixel, const QColor &colour)
+{
+    const QColor c(pixel);
+    return qAbs(c.red() - colour.red()) <= 2 && qAbs(c.green() - colour.green()) <= 2
+        && qAbs(c.blue() - colour.blue()) <= 2;
+}
+
+} // namespace
+
+class TestCarte : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void showsTheMapAtTheTopFittedToTheWidth_data();
+    void showsTheMapAtTheTopFittedToTheWidth();
+    void resizingFitsTheMapAgain_data();
+    void resizingFitsTheMapAgain();
+    void reopeningPaintsFromTheCacheAtOnce();
+    void unreadableMapLeavesTheBodyEmpty_data();
+    void unreadableMapLeavesTheBodyEmpty();
+    void closingWhileDecodingNeitherCrashesNorPaintsLate();
+
+private:
+    QString writeFixture(const QString &name, const QImage &image);
+    Carte *openMap(const QString &assetPath, QSize body);
+    void clickBack();
+    void verifyQuarters(MapView *view, const QRect &shown);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<PageStack> m_window;
+    QString m_title;
+    QString m_path;
+    std::unique_ptr<KtvsCardData> m_card;
+};
+
+void TestCarte::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("images")));
+    MapImageLoader::instance().setAssetRoot(m_dir.path() + QLatin1Char('/'));
+}
+
+void TestCarte::init()
+{
+    MapImageLoader::instance().clearCache();
+    m_window = createMainWindow(KorivPortal().build());
+}
+
+void TestCarte::cleanup()
+{
+    m_window.reset();
+}
+
+QString TestCarte::writeFixture(const QString &name, const QImage &image)
+{
+    const QString assetPath = QStringLiteral("images/") + name;
+    if (!image.save(m_dir.filePath(assetPath), "png", 100))
+        qFatal("cannot write fixture %s", qPrintable(name));
+    return assetPath;
+}
+
+Carte *TestCarte::openMap(const QString &assetPath, QSize body)
+{
+    m_title = QStringLiteral("Carte d'essai ") + assetPath;
+    m_path = assetPath;
+    m_card = std::make_unique<KtvsCardData>(KtvsCardData{m_title, m_path});
+    m_window->resize(body.width(), body.height() + topBarHeight);
+    m_window->show();
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        return nullptr;
+    m_window->push(new Carte(*m_card));
+    return qobject_cast<Carte *>(m_window->top());
+}
+
+void TestCarte::clickBack()
+{
+    QToolButton *back = static_cast<Page *>(m_window->top())->topBar()->backButton();
+    QVERIFY(back);
+    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+}
+
+void TestCarte::verifyQuarters(MapView *view, const QRect &shown)
+{
+    const QImage shot = view->grab().toImage();
+    const int x1 = shown.left() + shown.width() / 4, x2 = shown.left() + shown.width() * 3 / 4;
+    const int y1 = shown.top() + shown.height() / 4, y2 = shown.top() + shown.height() * 3 / 4;
+    QVERIFY(sameColour(shot.pixel(x1, y1), topLeft));
+    QVERIFY(sameColour(shot.pixel(x2, y1), topRight));
+    if (y2 < view->height()) {
+        QVERIFY(sameColour(shot.pixel(x1, y2), bottomLeft));
+        QVERIFY(sameColour(shot.pixel(x2, y2), bottomRight));
+    }
+    // Just inside each edge of the map, and beside it the page's background.
+    QVERIFY(sameColour(shot.pixel(shown.left(), y1), topLeft));
+    QVERIFY(sameColour(shot.pixel(shown.right(), y1), topRight));
+    if (shown.bottom() < view->height())
+        QVERIFY(sameColour(shot.pixel(x1, shown.bottom()), bottomLeft));
+    if (shown.left() > 0)
+        QVERIFY(sameColour(shot.pixel(shown.left() - 1, y1), theme::pageBackground));
+    if (shown.bottom() + 1 < view->height())
+        QVERIFY(sameColour(shot.pixel(x1, shown.bottom() + 1), theme::pageBackground));
+}
+
+void TestCarte::showsTheMapAtTheTopFittedToTheWidth_data()
+{
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<QSize>("body");
+    QTest::addColumn<QRect>("shown");
+
+    QTest::newRow("wider: scaled down, proportions kept") << QSize(1600, 800) << QSize(800, 600) << QRect(0, 0, 800, 400);
+    QTest::newRow("narrower: natural size, centred") << QSize(400, 300) << QSize(800, 600) << QRect(200, 0, 400, 300);
+    QTest::newRow("odd width: centred, rounded down") << QSize(401, 300) << QSize(800, 600) << QRect(199, 0, 401, 300);
+    QTest::newRow("as wide as the body") << QSize(800, 200) << QSize(800, 600) << QRect(0, 0, 800, 200);
+    QTest::newRow("taller once fitted: cut off at the bottom") << QSize(1000, 2000) << QSize(800, 600) << QRect(0, 0, 800, 1600);
+    QTest::newRow("narrow and very tall: natural, cut off") << QSize(300, 1500) << QSize(800, 600) << QRect(250, 0, 300, 1500);
+    QTest::newRow("uneven ratio") << QSize(1001, 333) << QSize(500, 600) << QRect(0, 0, 500, 166);
+}
+
+void TestCarte::showsTheMapAtTheTopFittedToTheWidth()
+{
+    QFETCH(QSize, image);
+    QFETCH(QSize, body);
+    QFETCH(QRect, shown);
+
+    const QString path = writeFixture(QStringLiteral("%1x%2.png").arg(image.width()).arg(image.height()), quarters(image));
+    Carte *carte = openMap(path, body);
+    QVERIFY(carte);
+    MapView *view = carte->mapView();
+    QTRY_VERIFY(view->showsExactSize());
+    QCOMPARE(view->size(), body);
+    QCOMPARE(view->imageRect(), shown);
+    // Decoded at the size it is shown at, not whole.
+    QCOMPARE(MapImageLoader::instance().cached(path, body.width(), 1.0).size(), shown.size());
+    verifyQuarters(view, shown);
+
+    QCOMPARE(carte->topBar()->title(), m_title);
+    QVERIFY(carte->topBar()->titleLabel()->alignment() & Qt::AlignLeft);
+    QCOMPARE(view->accessibleName(), m_title);
+    QVERIFY(carte->findChildren<QScrollBar *>().isEmpty());
+
+    // Neither the wheel nor a drag moves it.
+    const QImage before = view->grab().toImage();
+    for (QPoint delta : {QPoint(0, -360), QPoint(0, 360), QPoint(-240, 0)}) {
+        QWheelEvent wheel(QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)), {}, delta,
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 300));
+    QTest::mouseMove(view, QPoint(200, 100));
+    QTest::mouseMove(view, QPoint(100, 20));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(100, 20));
+    QCOMPARE(view->imageRect(), shown);
+    QCOMPARE(view->grab().toImage(), before);
+    QCOMPARE(m_window->height(), body.height() + topBarHeight);
+}
+
+void TestCarte::resizingFitsTheMapAgain_data()
+{
+    QTest::addColumn<int>("fromWidth");
+    QTest::addColumn<int>("toWidth");
+    QTest::addColumn<QRect>("shown");
+
+    // The map is 1000 x 500.
+    QTest::newRow("narrower window: scaled down further") << 900 << 600 << QRect(0, 0, 600, 300);
+    QTest::newRow("wider window, still narrower than the map") << 600 << 900 << QRect(0, 0, 900, 450);
+    QTest::newRow("wider than the map: natural size, never enlarged") << 600 << 1300 << QRect(150, 0, 1000, 500);
+    QTest::newRow("from natural size to scaled") << 1300 << 500 << QRect(0, 0, 500, 250);
+}
+
+void TestCarte::resizingFitsTheMapAgain()
+{
+    QFETCH(int, fromWidth);
+    QFETCH(int, toWidth);
+    QFETCH(QRect, shown);
+
+    const QString path = writeFixture(QStringLiteral("resize-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'),
+                                      quarters({1000, 500}));
+    Carte *carte = openMap(path, {fromWidth, 600});
+    QVERIFY(carte);
+    MapView *view = carte->mapView();
+    QTRY_VERIFY(view->showsExactSize());
+
+    m_window->resize(toWidth, 600 + topBarHeight);
+    QCOMPARE(view->width(), toWidth);
+    // At once a stand-in at the new size; the decode for it once the size settles.
+    QCOMPARE(view->imageRect(), shown);
+    QVERIFY(!view->showsExactSize());
+    QTRY_VERIFY(view->showsExactSize());
+    QCOMPARE(view->imageRect(), shown);
+    QCOMPARE(MapImageLoader::instance().cached(path, toWidth, 1.0).size(), shown.size());
+    verifyQuarters(view, shown);
+}
+
+void TestCarte::reopeningPaintsFromTheCacheAtOnce()
+{
+    const QString path = writeFixture(QStringLiteral("reopen.png"), quarters({1200, 900}));
+    Carte *first = openMap(path, {800, 600});
+    QVERIFY(first);
+    QTRY_VERIFY(first->mapView()->showsExactSize());
+    clickBack();
+
+    QSignalSpy decodes(&MapImageLoader::instance(), &MapImageLoader::decoded);
+    m_window->push(new Carte(*m_card));
+    MapView *view = static_cast<Carte *>(m_window->top())->mapView();
+    // Ready before any event is processed: the first frame shows the map.
+    QVERIFY(view->showsExactSize());
+    QCOMPARE(view->imageRect(), QRect(0, 0, 800, 600));
+    QCOMPARE(decodes.count(), 0);
+}
+
+void TestCarte::unreadableMapLeavesTheBodyEmpty_data()
+{
+    QTest::addColumn<QByteArray>("content");  // null: no file at all
+
+    QTest::newRow("missing file") << QByteArray();
+    QTest::newRow("not an image") << QByteArray("this is no PNG, only text");
+    QTest::newRow("empty file") << QByteArray("");
+    QTest::newRow("PNG signature then garbage") << QByteArray("\x89PNG\r\n\x1a\n garbage", 17);
+}
+
+void TestCarte::unreadableMapLeavesTheBodyEmpty()
+{
+    QFETCH(QByteArray, content);
+
+    const QString path = QStringLiteral("images/unreadable-%1.png").arg(QTest::currentDataTag()).replace(' ', '-');
+    if (!content.isNull()) {
+        QFile file(m_dir.filePath(path));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load map.*" + QRegularExpression::escape(path)));
+    QSignalSpy failures(&MapImageLoader::instance(), &MapImageLoader::failed);
+
+    Carte *carte = openMap(path, {800, 600});
+    QVERIFY(carte);
+    QVERIFY(failures.wait());
+    QCOMPARE(failures.first().first().toString(), path);
+    MapView *view = carte->mapView();
+    QVERIFY(view->imageRect().isEmpty());
+    const QImage shot = view->grab().toImage();
+    for (QPoint at : {QPoint(0, 0), QPoint(400, 10), QPoint(799, 599), QPoint(400, 300)})
+        QVERIFY(sameColour(shot.pixel(at), theme::pageBackground));
+    QCOMPARE(carte->topBar()->title(), m_title);
+
+    clickBack();
+    QCOMPARE(m_window->depth(), 1);
+}
+
+void TestCarte::closingWhileDecodingNeitherCrashesNorPaintsLate()
+{
+    const QString path = writeFixture(QStringLiteral("slow.png"), noise({3000, 2000}));
+    QSignalSpy decodes(&MapImageLoader::instance(), &MapImageLoader::decoded);
+    QPointer<Carte> carte = openMap(path, {800, 600});
+    QVERIFY(carte);
+    int paints = 0;
+    connect(carte->mapView(), &MapView::mapPainted, this, [&paints] { ++paints; });
+    QVERIFY(!carte->mapView()->showsExactSize());
+
+    clickBack();
+    QCOMPARE(m_window->depth(), 1);
+    QVERIFY(decodes.wait(10000));
+    QTRY_VERIFY(carte.isNull());
+    QCOMPARE(paints, 0);
+    // The work was not wasted: the next visit paints at once.
+    Carte *again = openMap(path, {800, 600});
+    QVERIFY(again->mapView()->showsExactSize());
+}
+
+QTEST_MAIN(TestCarte)
+#include "tst_carte.moc"

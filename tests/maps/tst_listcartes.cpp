@@ -1,0 +1,321 @@
+#include "KorivPortal.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
+#include "maps/MapCatalogue.h"
+#include "maps/MapListView.h"
+#include "maps/MapRowDelegate.h"
+#include "portal/CustomScrollViewPage.h"
+#include "portal/PortalTiles.h"
+#include "portal/Tile.h"
+#include "ui/Page.h"
+#include "ui/PageStack.h"
+#include "ui/Theme.h"
+
+#include <QAccessible>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+
+using namespace koriv;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int topBarHeight = 56;
+
+enum class Spot { Title, AlbumGlyph, MoreGlyph, RightEdge };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Spot)
+
+class TestListCartes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void listsTheTwelveMapsInCatalogueOrder();
+    void screenReadersSeeRowsNamedByTitle();
+    void clickAnywhereOnARowOpensItsMap_data();
+    void clickAnywhereOnARowOpensItsMap();
+    void otherButtonsOpenNothing_data();
+    void otherButtonsOpenNothing();
+    void keyboardOpensTheCurrentRow_data();
+    void keyboardOpensTheCurrentRow();
+    void focusRingShowsOnlyWhileTheKeyboardIsUsed();
+    void scrollsVerticallyOnly_data();
+    void scrollsVerticallyOnly();
+    void backFromAMapShowsTheListAsItWasLeft();
+    void backFromTheListReturnsHomeAndTheListReopensAtTheTop();
+
+private:
+    void showWithBody(int width, int height);
+    void openList();
+    void clickRow(int row, Spot spot, Qt::MouseButton button = Qt::LeftButton);
+    void clickBack();
+    MapListView *list() const { return static_cast<ListCartes *>(m_window->entryAt(1))->list(); }
+    Carte *openedMap() const { return qobject_cast<Carte *>(m_window->top()); }
+
+    std::unique_ptr<PageStack> m_window;
+};
+
+void TestListCartes::init()
+{
+    m_window = createMainWindow(KorivPortal().build());
+    showWithBody(1000, 800);
+    openList();
+}
+
+void TestListCartes::cleanup()
+{
+    m_window.reset();
+}
+
+void TestListCartes::showWithBody(int width, int height)
+{
+    m_window->resize(width, height + topBarHeight);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestListCartes::openList()
+{
+    const auto ktvs = std::find_if(portalTiles.begin(), portalTiles.end(),
+                                   [](const PortalTile &t) { return t.action == TileAction::MapCatalogue; });
+    auto *grid = m_window->entryAt(0)->findChild<CustomScrollViewPage *>();
+    TapArea *tap = grid->tile(int(ktvs - portalTiles.begin()))->tapArea();
+    QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
+    QCOMPARE(m_window->depth(), 2);
+    QVERIFY(qobject_cast<ListCartes *>(m_window->top()));
+}
+
+void TestListCartes::clickRow(int row, Spot spot, Qt::MouseButton button)
+{
+    const QRect rect = list()->visualRect(list()->model()->index(row, 0));
+    QVERIFY(list()->viewport()->rect().contains(rect));
+    QPoint at;
+    switch (spot) {
+    case Spot::Title:
+        at = MapRowDelegate::titleRect(rect).center();
+        break;
+    case Spot::AlbumGlyph:
+        at = MapRowDelegate::albumRect(rect).center();
+        break;
+    case Spot::MoreGlyph:
+        at = MapRowDelegate::moreRect(rect).center();
+        break;
+    case Spot::RightEdge:
+        at = {rect.right() - 1, rect.center().y()};
+        break;
+    }
+    QTest::mouseClick(list()->viewport(), button, {}, at);
+}
+
+void TestListCartes::clickBack()
+{
+    QToolButton *back = static_cast<Page *>(m_window->top())->topBar()->backButton();
+    QVERIFY(back);
+    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+}
+
+void TestListCartes::listsTheTwelveMapsInCatalogueOrder()
+{
+    const QStringList expected{
+        u"Région de l'Orvanne"_s, u"Région du Belcour"_s, u"Région de l'Ysmer"_s,
+        u"Région de l'Ardelis"_s, u"Région du Vaudrel"_s, u"Région de l'Iskar"_s,
+        u"Région du Kervan"_s, u"Région du Tamarel"_s, u"Région du Gavrois"_s,
+        u"Région du Morlenc"_s, u"Carte du Valmorin"_s, u"Triangle QNS-LSV-KOLIMBA"_s,
+    };
+    QAbstractItemModel *model = list()->model();
+    QCOMPARE(model->rowCount(), 12);
+    for (int row = 0; row < 12; ++row)
+        QCOMPARE(model->index(row, 0).data().toString(), expected.at(row));
+
+    TopBar *bar = static_cast<Page *>(m_window->top())->topBar();
+    QCOMPARE(bar->title(), QStringLiteral("Liste des cartes"));
+    QVERIFY(bar->titleLabel()->alignment() & Qt::AlignLeft);
+    QVERIFY(bar->backButton());
+    QVERIFY(bar->titleLabel()->geometry().left() > bar->backButton()->geometry().right());
+}
+
+void TestListCartes::screenReadersSeeRowsNamedByTitle()
+{
+    QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list());
+    QVERIFY(a);
+    QCOMPARE(a->childCount(), 12);
+    for (int row = 0; row < 12; ++row)
+        QCOMPARE(a->child(row)->text(QAccessible::Name), mapCatalogue[row].title.toString());
+}
+
+void TestListCartes::clickAnywhereOnARowOpensItsMap_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Spot>("spot");
+    for (int row = 0; row < 12; ++row)
+        QTest::addRow("%s", mapCatalogue[row].title.toUtf8().constData()) << row << Spot::Title;
+    QTest::newRow("three dots, first row") << 0 << Spot::MoreGlyph;
+    QTest::newRow("three dots, Valmorin") << 10 << Spot::MoreGlyph;
+    QTest::newRow("three dots, last row") << 11 << Spot::MoreGlyph;
+    QTest::newRow("album glyph") << 4 << Spot::AlbumGlyph;
+    QTest::newRow("right edge beyond the dots") << 7 << Spot::RightEdge;
+}
+
+void TestListCartes::clickAnywhereOnARowOpensItsMap()
+{
+    QFETCH(int, row);
+    QFETCH(Spot, spot);
+
+    const QString rowText = list()->model()->index(row, 0).data().toString();
+    clickRow(row, spot);
+    QCOMPARE(m_window->depth(), 3);
+    Carte *carte = openedMap();
+    QVERIFY(carte);
+    QCOMPARE(&carte->card(), &mapCatalogue[row]);
+    QCOMPARE(carte->topBar()->title(), rowText);
+    QVERIFY(!(carte->topBar()->titleLabel()->alignment() & Qt::AlignHCenter));
+    QVERIFY(carte->topBar()->backButton());
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    if (row == 10) {
+        QCOMPARE(carte->topBar()->title(), QStringLiteral("Carte du Valmorin"));
+        QCOMPARE(carte->card().imagePath, u"images/carteKTVS-REVUA3.png");
+    }
+}
+
+void TestListCartes::otherButtonsOpenNothing_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<Spot>("spot");
+    QTest::newRow("right button on the title") << Qt::RightButton << Spot::Title;
+    QTest::newRow("right button on the dots") << Qt::RightButton << Spot::MoreGlyph;
+    QTest::newRow("middle button") << Qt::MiddleButton << Spot::Title;
+}
+
+void TestListCartes::otherButtonsOpenNothing()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(Spot, spot);
+    clickRow(2, spot, button);
+    QCOMPARE(m_window->depth(), 2);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QVERIFY(m_window->findChildren<QMenu *>().isEmpty());
+}
+
+void TestListCartes::keyboardOpensTheCurrentRow_data()
+{
+    QTest::addColumn<int>("downs");
+    QTest::addColumn<Qt::Key>("key");
+    for (int row = 0; row < 12; ++row)
+        QTest::addRow("%s", mapCatalogue[row].title.toUtf8().constData()) << row << Qt::Key_Return;
+    QTest::newRow("keypad enter") << 3 << Qt::Key_Enter;
+    QTest::newRow("down past the end stays on the last") << 14 << Qt::Key_Return;
+}
+
+void TestListCartes::keyboardOpensTheCurrentRow()
+{
+    QFETCH(int, downs);
+    QFETCH(Qt::Key, key);
+
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(QApplication::focusWidget(), list());
+    for (int i = 0; i < downs; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QCOMPARE(m_window->depth(), 3);
+    QCOMPARE(&openedMap()->card(), &mapCatalogue[qMin(downs, 11)]);
+}
+
+void TestListCartes::focusRingShowsOnlyWhileTheKeyboardIsUsed()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    const auto ringAt = [this](int row) {
+        const QRect rect = list()->visualRect(list()->model()->index(row, 0));
+        const QColor edge = list()->viewport()->grab().toImage().pixelColor(rect.left() + 2, rect.center().y());
+        return qAbs(edge.red() - theme::focusRing.red()) < 8 && qAbs(edge.green() - theme::focusRing.green()) < 8
+            && qAbs(edge.blue() - theme::focusRing.blue()) < 8;
+    };
+    // Opened with the mouse: the first row is current but not marked.
+    QCOMPARE(QApplication::focusWidget(), list());
+    QVERIFY(!ringAt(0));
+    QTest::keyClick(list(), Qt::Key_Down);
+    QVERIFY(ringAt(1));
+    QVERIFY(!ringAt(0));
+    // A press with the mouse hides it again.
+    QTest::mousePress(list()->viewport(), Qt::RightButton, {}, list()->visualRect(list()->model()->index(3, 0)).center());
+    QTest::mouseRelease(list()->viewport(), Qt::RightButton, {}, list()->visualRect(list()->model()->index(3, 0)).center());
+    QVERIFY(!ringAt(1) && !ringAt(3));
+}
+
+void TestListCartes::scrollsVerticallyOnly_data()
+{
+    QTest::addColumn<QSize>("body");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("tall enough for every row") << QSize(1000, 800) << false;
+    QTest::newRow("too short") << QSize(1000, 300) << true;
+    QTest::newRow("narrower than a title") << QSize(140, 300) << true;
+}
+
+void TestListCartes::scrollsVerticallyOnly()
+{
+    QFETCH(QSize, body);
+    QFETCH(bool, scrolls);
+
+    showWithBody(body.width(), body.height());
+    QTRY_COMPARE(list()->size(), body);
+    QCOMPARE(list()->verticalScrollBar()->maximum() > 0, scrolls);
+    QCOMPARE(list()->horizontalScrollBar()->maximum(), 0);
+    const QRect row = list()->visualRect(list()->model()->index(0, 0));
+    QCOMPARE(row.width(), list()->viewport()->width());
+
+    for (QPoint delta : {QPoint(-120, 0), QPoint(0, -120)}) {
+        QWheelEvent wheel(QPointF(20, 20), list()->viewport()->mapToGlobal(QPointF(20, 20)), {}, delta,
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list()->viewport(), &wheel);
+    }
+    QCOMPARE(list()->horizontalScrollBar()->value(), 0);
+    QCOMPARE(list()->verticalScrollBar()->value() > 0, scrolls);
+}
+
+void TestListCartes::backFromAMapShowsTheListAsItWasLeft()
+{
+    showWithBody(1000, 300);
+    QWheelEvent wheel(QPointF(20, 20), list()->viewport()->mapToGlobal(QPointF(20, 20)), {}, {0, -120},
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list()->viewport(), &wheel);
+    const int scrolled = list()->verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+
+    const int row = list()->indexAt(QPoint(20, 150)).row();
+    QVERIFY(row > 0);
+    clickRow(row, Spot::Title);
+    QCOMPARE(&openedMap()->card(), &mapCatalogue[row]);
+    clickBack();
+    QCOMPARE(m_window->depth(), 2);
+    QVERIFY(list()->isVisible());
+    QCOMPARE(list()->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(list()->indexAt(QPoint(20, 150)).row(), row);
+}
+
+void TestListCartes::backFromTheListReturnsHomeAndTheListReopensAtTheTop()
+{
+    showWithBody(1000, 300);
+    list()->verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    QVERIFY(list()->verticalScrollBar()->value() > 0);
+
+    clickBack();
+    QCOMPARE(m_window->depth(), 1);
+    QVERIFY(m_window->top()->findChild<CustomScrollViewPage *>()->isVisible());
+
+    openList();
+    QCOMPARE(list()->verticalScrollBar()->value(), 0);
+    QCOMPARE(list()->indexAt(QPoint(20, 5)).row(), 0);
+}
+
+QTEST_MAIN(TestListCartes)
+#include "tst_listcartes.moc"
