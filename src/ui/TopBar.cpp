@@ -70,6 +70,12 @@ void TopBar::addBackButton()
     m_back->setIcon(backArrowIcon());
     m_back->setIconSize({24, 24});
     m_back->setAutoRaise(true);
+    // The style's own hover panel is light and would hide the white arrow.
+    m_back->setStyleSheet(QStringLiteral(
+        "QToolButton { border: 2px solid transparent; border-radius: 8px; padding: 6px; background: transparent; }"
+        "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
+        "QToolButton:pressed { background: rgba(255, 255, 255, 80); }"
+        "QToolButton:focus { border-color: %1; }").arg(theme::focusRing.name()));
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setToolTip(tr("Back"));
     m_back->setAccessibleName(tr("Back"));
