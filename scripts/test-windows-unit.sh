@@ -37,8 +37,9 @@ trap cleanup EXIT
 # wine-gecko are not needed either, so wine is told not to offer them.
 export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
-wineboot --init >/dev/null 2>&1 || true
+# Bounded, so that a wine that hangs fails the run instead of stalling it.
+timeout 300 wineboot --init >/dev/null 2>&1 || true
 status=0
-wine "$build/tst_shellopen.exe" || status=$?
+timeout 300 wine "$build/tst_shellopen.exe" || status=$?
 echo "windows unit: finished after $((SECONDS - start)) s"
 exit $status
