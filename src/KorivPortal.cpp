@@ -1,9 +1,31 @@
 #include "KorivPortal.h"
 
 #include "portal/CustomScrollViewPage.h"
+#include "portal/GridMetrics.h"
 #include "ui/Page.h"
+#include "ui/Theme.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace koriv {
+
+namespace {
+
+QIcon portalIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/koriv-portal-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+bool gridFits(int width, int height)
+{
+    return std::ceil(GridMetrics::forWidth(width).contentHeight) + theme::topBarHeight <= height;
+}
+
+} // namespace
 
 AppDescription KorivPortal::build() const
 {
@@ -11,7 +33,29 @@ AppDescription KorivPortal::build() const
         title.toString(),
         QLocale(QLocale::English, QLocale::UnitedStates),
         [] { return new Page(title.toString(), TopBar::TitlePlacement::Centred, new CustomScrollViewPage); },
+        &KorivPortal::windowSize,
+        minimumWindowSize,
+        portalIcon(),
+        desktopFileName.toString(),
     };
+}
+
+QSize KorivPortal::windowSize(const QSize &available)
+{
+    const int height = std::clamp(available.height(), minimumWindowSize.height(),
+                                  preferredWindowSize.height());
+    // The grid's height grows with the width: the widest grid that fits
+    // `height`, by solving the content height for the cell, then stepping down
+    // past any rounding.
+    const qreal rows = GridMetrics::rows;
+    const qreal cell = (height - theme::topBarHeight - 2 * GridMetrics::margin
+                        - (rows - 1) * GridMetrics::gap) / rows;
+    int width = int(GridMetrics::columns * cell + (GridMetrics::columns - 1) * GridMetrics::gap
+                    + 2 * GridMetrics::margin);
+    while (width > 0 && !gridFits(width, height))
+        --width;
+    width = std::min({width, preferredWindowSize.width(), available.width()});
+    return {std::max(width, minimumWindowSize.width()), height};
 }
 
 } // namespace koriv

@@ -7,11 +7,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include <qt_windows.h>
-#include <objbase.h>
-#include <shellapi.h>
-#include <shlwapi.h>
-
 #include <memory>
 
 namespace koriv {
@@ -52,71 +47,26 @@ private:
     bool m_given = false;
 };
 
-// COM, initialised the way the shell asks, for the span of one operation on
-// a worker thread.
-class ComScope
-{
-public:
-    ComScope()
-        : m_result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))
-    {
-    }
-    ~ComScope()
-    {
-        if (SUCCEEDED(m_result))
-            CoUninitialize();
-    }
-    ComScope(const ComScope &) = delete;
-    ComScope &operator=(const ComScope &) = delete;
-
-    bool ok() const { return SUCCEEDED(m_result); }
-    QString failure() const
-    {
-        return QStringLiteral("Cannot initialise COM: HRESULT 0x%1")
-                .arg(quint32(m_result), 8, 16, QLatin1Char('0'));
-    }
-
-private:
-    HRESULT m_result;
-};
-
-const wchar_t *wide(const QString &text)
-{
-    return reinterpret_cast<const wchar_t *>(text.utf16());
-}
-
 } // namespace
 
 WindowsUrlLauncher::WindowsUrlLauncher(std::chrono::milliseconds timeout, QObject *parent)
     : QObject(parent)
+    , m_workers(4)
     , m_timeout(timeout)
 {
-    // A few workers, so that one shell call stuck for seconds does not hold up the others.
-    m_workers.setMaxThreadCount(4);
 }
 
-WindowsUrlLauncher::~WindowsUrlLauncher()
-{
-    // Workers still running post to this object, so they must end first.
-    m_workers.clear();
-    m_workers.waitForDone();
-}
+// m_workers ends first: it drops queued work and waits for running work, which
+// posts to this object.
+WindowsUrlLauncher::~WindowsUrlLauncher() = default;
 
 QFuture<bool> WindowsUrlLauncher::canLaunch(const QString &address)
 {
     // QUrl leaves the scheme empty when there is none or it is malformed:
     // such an address names no handler.
     const QString scheme = QUrl(address).scheme();
-    return runOnWorker(QStringLiteral("scheme ") + scheme, [scheme]() -> Outcome {
-        if (scheme.isEmpty())
-            return {false, {}};
-        const ComScope com;
-        if (!com.ok())
-            return {false, com.failure()};
-        DWORD size = 0;
-        const HRESULT result = AssocQueryStringW(ASSOCF_IS_PROTOCOL, ASSOCSTR_COMMAND, wide(scheme),
-                                                 L"open", nullptr, &size);
-        return {(result == S_OK || result == S_FALSE) && size > 0, {}};
+    return runOnWorker(QStringLiteral("scheme ") + scheme, [this, scheme](auto done) {
+        m_workers.schemeHasHandler(scheme.toStdWString(), std::move(done));
     });
 }
 
@@ -125,31 +75,12 @@ QFuture<bool> WindowsUrlLauncher::launch(const QString &address, const LaunchOpt
     // The shell always opens the scheme's default handler; no option changes that.
     Q_UNUSED(options);
     const QString scheme = QUrl(address).scheme();
-    return runOnWorker(address, [address, scheme]() -> Outcome {
-        // Without a scheme there is no class to open it with, and the address
-        // must never be run as a program path.
-        if (scheme.isEmpty())
-            return {false, {}};
-        const ComScope com;
-        if (!com.ok())
-            return {false, com.failure()};
-        SHELLEXECUTEINFOW info = {};
-        info.cbSize = sizeof(info);
-        info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI | SEE_MASK_CLASSNAME;
-        info.lpVerb = L"open";
-        info.lpFile = wide(address);
-        info.lpClass = wide(scheme);
-        info.nShow = SW_SHOWNORMAL;
-        if (ShellExecuteExW(&info))
-            return {true, {}};
-        const DWORD error = GetLastError();
-        qCWarning(lcLauncher).noquote() << "ShellExecuteExW did not open" << address << "- error"
-                                        << error;
-        return {false, {}};
+    return runOnWorker(address, [this, address, scheme](auto done) {
+        m_workers.openWithScheme(address.toStdWString(), scheme.toStdWString(), std::move(done));
     });
 }
 
-QFuture<bool> WindowsUrlLauncher::runOnWorker(const QString &what, std::function<Outcome()> work)
+QFuture<bool> WindowsUrlLauncher::runOnWorker(const QString &what, Work work)
 {
     auto answer = std::make_shared<Answer>();
     QTimer::singleShot(m_timeout, this, [answer, what, timeout = m_timeout] {
@@ -159,18 +90,21 @@ QFuture<bool> WindowsUrlLauncher::runOnWorker(const QString &what, std::function
                                         << timeout.count() << "ms";
         answer->give(false);
     });
-    m_workers.start([this, answer, work = std::move(work)] {
-        const Outcome outcome = work();
+    work([this, answer, what](win32::ShellAnswer outcome) {
         // Answered from this object's thread, never from the worker.
         QMetaObject::invokeMethod(
                 this,
-                [answer, outcome] {
-                    if (outcome.error.isEmpty()) {
-                        answer->give(outcome.value);
-                    } else {
-                        qCWarning(lcLauncher).noquote() << outcome.error;
-                        answer->fail(outcome.error);
+                [answer, what, outcome = std::move(outcome)] {
+                    if (!outcome.error.empty()) {
+                        const QString error = QString::fromStdString(outcome.error);
+                        qCWarning(lcLauncher).noquote() << error;
+                        answer->fail(error);
+                        return;
                     }
+                    if (outcome.systemError != 0)
+                        qCWarning(lcLauncher).noquote() << "The shell did not open" << what
+                                                        << "- error" << outcome.systemError;
+                    answer->give(outcome.value);
                 },
                 Qt::QueuedConnection);
     });

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "UrlLauncher.h"
+#include "win32/ShellWorkers.h"
 
 #include <QObject>
-#include <QThreadPool>
 
 #include <chrono>
 #include <functional>
@@ -12,8 +12,8 @@ namespace koriv {
 
 // The URL launcher of Windows: asks the shell's associations whether a scheme
 // has a handler and opens addresses with ShellExecuteExW. The shell can block
-// for seconds, so both run on worker threads; answers come back on the
-// launcher's thread.
+// for seconds, so both run on worker threads (win32::ShellWorkers); answers
+// come back on the launcher's thread.
 class WindowsUrlLauncher : public QObject, public UrlLauncher
 {
     Q_OBJECT
@@ -28,15 +28,11 @@ public:
     QFuture<bool> launch(const QString &address, const LaunchOptions &options) override;
 
 private:
-    struct Outcome
-    {
-        bool value = false;
-        QString error; // set when the shell could not be asked at all
-    };
+    using Work = std::function<void(std::function<void(win32::ShellAnswer)>)>;
 
-    QFuture<bool> runOnWorker(const QString &what, std::function<Outcome()> work);
+    QFuture<bool> runOnWorker(const QString &what, Work work);
 
-    QThreadPool m_workers;
+    win32::ShellWorkers m_workers;
     std::chrono::milliseconds m_timeout;
 };
 

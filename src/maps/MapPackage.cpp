@@ -3,13 +3,18 @@
 #include "MapsLog.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QResource>
 
 namespace koriv {
 
 QString mapPackagePath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/koriv-maps.rcc");
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString beside = dir + QStringLiteral("/koriv-maps.rcc");
+    const QString shared = dir + QStringLiteral("/../share/koriv-portal/koriv-maps.rcc");
+    return QFileInfo::exists(beside) || !QFileInfo::exists(shared) ? beside : QDir::cleanPath(shared);
 }
 
 bool ensureMapPackage()

@@ -4,6 +4,10 @@
 #include "PageStack.h"
 #include "UncaughtErrors.h"
 
+#include <QScreen>
+
+#include <algorithm>
+
 namespace koriv {
 
 PortalApplication::PortalApplication(int &argc, char **argv)
@@ -21,15 +25,32 @@ bool PortalApplication::notify(QObject *receiver, QEvent *event)
     }
 }
 
+namespace {
+
+// Room for the title bar and borders the window system adds around the
+// window, which are unknown until it is shown.
+constexpr QSize frameAllowance(16, 40);
+
+QRect primaryArea()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1366, 728);
+}
+
+} // namespace
+
 std::unique_ptr<PageStack> createMainWindow(const AppDescription &app)
 {
     QGuiApplication::setApplicationDisplayName(app.title);
+    QGuiApplication::setDesktopFileName(app.desktopFileName);
+    QApplication::setWindowIcon(app.icon);
     QLocale::setDefault(app.locale);
 
     auto window = std::make_unique<PageStack>();
     window->setWindowTitle(app.title);
     window->setLocale(app.locale);
-    window->resize(860, 710);
+    if (app.windowSize)
+        window->resize(app.windowSize(primaryArea().size() - frameAllowance));
     window->push(app.homePage());
     return window;
 }
@@ -42,7 +63,15 @@ int runApplication(const std::function<AppDescription()> &build)
     int argc = 1;
     PortalApplication application(argc, argv);
 
-    const std::unique_ptr<PageStack> window = createMainWindow(build());
+    const AppDescription app = build();
+    const std::unique_ptr<PageStack> window = createMainWindow(app);
+    // Set here rather than in createMainWindow, so that tests can size the
+    // window freely.
+    window->setMinimumSize(app.minimumWindowSize);
+    const QRect area = primaryArea();
+    QRect frame(QPoint(), window->size() + frameAllowance);
+    frame.moveCenter(area.center());
+    window->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
     window->show();
     return application.exec();
 }

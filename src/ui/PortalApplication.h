@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
+#include <QSize>
 
 #include <functional>
 #include <memory>
@@ -12,12 +14,20 @@ class Page;
 class PageStack;
 
 // What the root tells the application: its title, its one locale and how to
-// build the home page, the bottom of the window's page stack.
+// build the home page, the bottom of the window's page stack; then how it
+// shows on the desktop.
 struct AppDescription
 {
     QString title;
     QLocale locale;
     std::function<Page *()> homePage;
+    // The window's first size, given the free area of the screen it opens on.
+    std::function<QSize(const QSize &available)> windowSize;
+    QSize minimumWindowSize;
+    QIcon icon;
+    // The basename of the installed .desktop file, which Wayland compositors
+    // match the window to.
+    QString desktopFileName;
 };
 
 // QApplication whose last-resort handler writes an exception escaping an event
@@ -32,12 +42,14 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
-// Applies `app` (display name, default locale) and makes the main window: a
-// page stack holding the home page, not yet shown.
+// Applies `app` (display name, default locale, icon, desktop file name) and
+// makes the main window: a page stack holding the home page, sized for the
+// primary screen, not yet shown.
 std::unique_ptr<PageStack> createMainWindow(const AppDescription &app);
 
-// Starts Qt, shows the main window built from `build()` and runs the event loop
-// until the window closes. Command-line arguments are not read.
+// Starts Qt, shows the main window built from `build()` centred on the primary
+// screen with its minimum size, and runs the event loop until the window
+// closes. Command-line arguments are not read.
 int runApplication(const std::function<AppDescription()> &build);
 
 } // namespace koriv

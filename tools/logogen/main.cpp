@@ -1,10 +1,12 @@
-// Draws the portal's tile logos as 176x176 PNG files.
+// Draws the portal's tile logos as 176x176 PNG files, or with --icon the
+// application icon as koriv-portal-<size>.png in the sizes the installers use.
 //
 // Every logo is the same round badge (its colour varies per service) with a
 // light emblem on top, so that the tiles read as one family. The top of the
 // canvas is left empty because the tile draws its label there.
 
 #include "emblems.h"
+#include "icon.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -110,21 +112,34 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    if (argc != 2) {
-        err << "usage: logogen OUTPUT_DIRECTORY\n";
+    const bool icon = argc == 3 && QByteArray(argv[1]) == "--icon";
+    if (argc != 2 && !icon) {
+        err << "usage: logogen OUTPUT_DIRECTORY\n"
+               "       logogen --icon OUTPUT_DIRECTORY\n";
         return 2;
     }
-    const QDir outDir(QString::fromLocal8Bit(argv[1]));
+    const QDir outDir(QString::fromLocal8Bit(argv[argc - 1]));
     if (!outDir.exists() && !QDir().mkpath(outDir.path())) {
         err << "cannot create " << outDir.path() << '\n';
         return 1;
     }
-    for (const Logo &logo : logos()) {
-        const QString path = outDir.filePath(QString::fromLatin1(logo.fileName));
-        if (!render(logo).convertToFormat(QImage::Format_ARGB32).save(path, "PNG")) {
-            err << "cannot write " << path << '\n';
-            return 1;
+    const auto save = [&](const QImage &image, const QString &fileName) {
+        const QString path = outDir.filePath(fileName);
+        if (image.convertToFormat(QImage::Format_ARGB32).save(path, "PNG"))
+            return true;
+        err << "cannot write " << path << '\n';
+        return false;
+    };
+    if (icon) {
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+            if (!save(renderIcon(size), QStringLiteral("koriv-portal-%1.png").arg(size)))
+                return 1;
         }
+        return 0;
+    }
+    for (const Logo &logo : logos()) {
+        if (!save(render(logo), QString::fromLatin1(logo.fileName)))
+            return 1;
     }
     return 0;
 }

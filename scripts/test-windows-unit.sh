@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Builds the portal's Win32 units (no Qt) and their test for 64-bit Windows
+# with MinGW-w64 and runs the test under wine, in a throwaway wine prefix.
+# Installs the cross compiler and wine with apt-get when they are missing.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${WIN_BUILD_DIR:-$root/build/win32-tests}"
+start=$SECONDS
+
+packages=(g++-mingw-w64-x86-64-posix wine wine64)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+echo "windows unit: tools ready after $((SECONDS - start)) s"
+
+cmake -S "$root/tests/win32" -B "$build" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --parallel 2
+echo "windows unit: built after $((SECONDS - start)) s"
+
+prefix="$(mktemp -d)"
+cleanup() {
+    WINEPREFIX="$prefix" wineserver -k 2>/dev/null || true
+    rm -rf "$prefix"
+}
+trap cleanup EXIT
+# No display is needed: console programs run headless. wine-mono and
+# wine-gecko are not needed either, so wine is told not to offer them.
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+# Bounded, so that a wine that hangs fails the run instead of stalling it.
+timeout 300 wineboot --init >/dev/null 2>&1 || true
+status=0
+timeout 300 wine "$build/tst_shellopen.exe" || status=$?
+echo "windows unit: finished after $((SECONDS - start)) s"
+exit $status
