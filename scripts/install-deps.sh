@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing the portal needs and is missing.
 # On Debian or Ubuntu it uses apt-get (through sudo when not root); elsewhere it
-# lists what to install and stops.
+# lists what to install and stops. Given package names, it sees to those instead.
 set -euo pipefail
 
-packages=(
+packages=("$@")
+[ ${#packages[@]} -gt 0 ] || packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-svg-dev
     fonts-dejavu-core

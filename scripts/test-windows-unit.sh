@@ -7,19 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${WIN_BUILD_DIR:-$root/build/win32-tests}"
 start=$SECONDS
 
-packages=(g++-mingw-w64-x86-64-posix wine wine64)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+"$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix wine wine64
 echo "windows unit: tools ready after $((SECONDS - start)) s"
 
 cmake -S "$root/tests/win32" -B "$build" \

@@ -1,5 +1,6 @@
 #include "WindowsUrlLauncher.h"
 
+#include "LauncherAnswer.h"
 #include "LauncherError.h"
 
 #include <QLoggingCategory>
@@ -14,38 +15,6 @@ namespace koriv {
 namespace {
 
 Q_LOGGING_CATEGORY(lcLauncher, "koriv.launcher")
-
-// The promise of one operation. The first answer wins: a worker that answers
-// after its operation timed out changes nothing. Used on the launcher's
-// thread only.
-class Answer
-{
-public:
-    Answer() { m_promise.start(); }
-
-    QFuture<bool> future() { return m_promise.future(); }
-    bool isGiven() const { return m_given; }
-
-    void give(bool value)
-    {
-        if (std::exchange(m_given, true))
-            return;
-        m_promise.addResult(value);
-        m_promise.finish();
-    }
-
-    void fail(const QString &message)
-    {
-        if (std::exchange(m_given, true))
-            return;
-        m_promise.setException(std::make_exception_ptr(LauncherError(message)));
-        m_promise.finish();
-    }
-
-private:
-    QPromise<bool> m_promise;
-    bool m_given = false;
-};
 
 } // namespace
 
@@ -82,7 +51,7 @@ QFuture<bool> WindowsUrlLauncher::launch(const QString &address, const LaunchOpt
 
 QFuture<bool> WindowsUrlLauncher::runOnWorker(const QString &what, Work work)
 {
-    auto answer = std::make_shared<Answer>();
+    auto answer = std::make_shared<LauncherAnswer>();
     QTimer::singleShot(m_timeout, this, [answer, what, timeout = m_timeout] {
         if (answer->isGiven())
             return;

@@ -1,5 +1,6 @@
 #include "XdgUrlLauncher.h"
 
+#include "LauncherAnswer.h"
 #include "LauncherError.h"
 
 #include <QLoggingCategory>
@@ -16,38 +17,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcLauncher, "koriv.launcher")
 
-// The promise of one operation. The first answer wins: a helper that ends
-// after its operation timed out changes nothing.
-class Answer
-{
-public:
-    Answer() { m_promise.start(); }
-
-    QFuture<bool> future() { return m_promise.future(); }
-    bool isGiven() const { return m_given; }
-
-    void give(bool value)
-    {
-        if (std::exchange(m_given, true))
-            return;
-        m_promise.addResult(value);
-        m_promise.finish();
-    }
-
-    void fail(const QString &message)
-    {
-        if (std::exchange(m_given, true))
-            return;
-        m_promise.setException(std::make_exception_ptr(LauncherError(message)));
-        m_promise.finish();
-    }
-
-private:
-    QPromise<bool> m_promise;
-    bool m_given = false;
-};
-
-using AnswerPtr = std::shared_ptr<Answer>;
+using AnswerPtr = std::shared_ptr<LauncherAnswer>;
 
 // A helper process that fails `answer` when it cannot start and deletes
 // itself when it ends, however long after the answer that is. It has no
@@ -94,7 +64,7 @@ XdgUrlLauncher::XdgUrlLauncher(std::chrono::milliseconds queryTimeout,
 
 QFuture<bool> XdgUrlLauncher::canLaunch(const QString &address)
 {
-    auto answer = std::make_shared<Answer>();
+    auto answer = std::make_shared<LauncherAnswer>();
     // QUrl leaves the scheme empty when there is none or it is malformed
     // (" https://x", "1http://x"): such an address names no handler, so the
     // answer is false without asking the system.
@@ -132,7 +102,7 @@ QFuture<bool> XdgUrlLauncher::launch(const QString &address, const LaunchOptions
 {
     // xdg-open always opens the system's default handler; no option changes that.
     Q_UNUSED(options);
-    auto answer = std::make_shared<Answer>();
+    auto answer = std::make_shared<LauncherAnswer>();
     QMetaObject::invokeMethod(this, [answer, address, timeout = m_openTimeout] {
         QProcess *process = newHelper(answer);
         // The handler may run on after this application quits; keep it off

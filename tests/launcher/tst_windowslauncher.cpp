@@ -5,6 +5,7 @@
 #include "launcher/LauncherError.h"
 #include "launcher/WindowsUrlLauncher.h"
 #include "launcher/win32/ShellOpen.h"
+#include "support/SettledFuture.h"
 
 #include <QFuture>
 #include <QRegularExpression>
@@ -53,29 +54,6 @@ struct Shell
 };
 
 Shell *shell = nullptr;
-
-struct Settled
-{
-    bool done = false;
-    std::optional<bool> value;
-    QString error;
-    QThread *thread = nullptr;
-};
-
-std::shared_ptr<Settled> watch(QFuture<bool> future)
-{
-    auto settled = std::make_shared<Settled>();
-    future.then(QtFuture::Launch::Sync, [settled](QFuture<bool> finished) {
-        settled->thread = QThread::currentThread();
-        try {
-            settled->value = finished.result();
-        } catch (const LauncherError &error) {
-            settled->error = error.message();
-        }
-        settled->done = true;
-    });
-    return settled;
-}
 
 } // namespace
 

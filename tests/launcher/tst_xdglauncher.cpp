@@ -4,6 +4,7 @@
 #include "launcher/LauncherError.h"
 #include "launcher/XdgUrlLauncher.h"
 #include "support/FakeBrowser.h"
+#include "support/SettledFuture.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,34 +20,6 @@ using namespace koriv;
 using namespace std::chrono_literals;
 
 namespace {
-
-// What became of one future, seen from a continuation on the caller's thread.
-struct Settled
-{
-    bool finishedInsideCall = false;
-    bool done = false;
-    std::optional<bool> value;
-    QString error;
-    QThread *thread = nullptr;
-};
-
-std::shared_ptr<Settled> watch(QFuture<bool> future)
-{
-    auto settled = std::make_shared<Settled>();
-    settled->finishedInsideCall = future.isFinished();
-    future.then(QtFuture::Launch::Sync, [settled](QFuture<bool> finished) {
-        settled->thread = QThread::currentThread();
-        try {
-            settled->value = finished.result();
-        } catch (const LauncherError &error) {
-            settled->error = error.message();
-        } catch (...) {
-            settled->error = QStringLiteral("<unexpected exception>");
-        }
-        settled->done = true;
-    });
-    return settled;
-}
 
 // Sets an environment variable for one scope.
 class ScopedEnv
