@@ -11,7 +11,7 @@ packages=("$@")
     fonts-dejavu-core
     xdg-utils      # the system URL launcher on Linux, and its end-to-end tests
     xvfb xauth     # a display for smoke tests and screenshots
-    dpkg-dev                       # the .deb: dpkg-shlibdeps works out its dependencies
+    dpkg-dev file                  # the .deb: dpkg-shlibdeps works out its dependencies, CPack finds them with file
     desktop-file-utils appstream   # validators of the desktop entry and its metadata
 )
 

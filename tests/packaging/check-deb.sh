@@ -8,7 +8,7 @@ out="$build/deb-check"
 rm -rf "$out"
 mkdir -p "$out"
 
-for tool in cpack dpkg-deb dpkg-shlibdeps readelf; do
+for tool in cpack dpkg-deb dpkg-shlibdeps file readelf; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is missing (scripts/install-deps.sh installs it)"
         exit 77
