@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 
 namespace koriv {
@@ -15,6 +16,8 @@ namespace koriv {
 namespace {
 
 Q_LOGGING_CATEGORY(lcLauncher, "koriv.launcher")
+
+std::atomic<int> helpers{0};
 
 // The promise of one operation. The first answer wins: a helper that ends
 // after its operation timed out changes nothing.
@@ -55,6 +58,8 @@ using AnswerPtr = std::shared_ptr<Answer>;
 QProcess *newHelper(const AnswerPtr &answer)
 {
     auto *process = new QProcess;
+    ++helpers;
+    QObject::connect(process, &QObject::destroyed, [] { --helpers; });
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::errorOccurred, process,
                      [process, answer](QProcess::ProcessError error) {
@@ -90,6 +95,11 @@ XdgUrlLauncher::XdgUrlLauncher(std::chrono::milliseconds queryTimeout,
     , m_queryTimeout(queryTimeout)
     , m_openTimeout(openTimeout)
 {
+}
+
+int XdgUrlLauncher::runningHelpers()
+{
+    return helpers;
 }
 
 QFuture<bool> XdgUrlLauncher::canLaunch(const QString &address)
