@@ -57,6 +57,12 @@ public:
 
     void clearCache();
 
+    // Whether a decode is running or waiting for its turn.
+    bool isBusy() const;
+    // Decodes asked for by pages that had all gone by the time they ended;
+    // their results only went to the cache.
+    int orphanedResults() const { return m_orphanedResults; }
+
     // The size a map of `natural` pixels takes in `width`, and the pixel size
     // it is decoded at for `dpr` (never more than natural).
     static QSize fittedSize(QSize natural, int width);
@@ -101,6 +107,7 @@ private:
     std::optional<Job> m_nextPrefetch;
     QList<Job> m_running;
     bool m_laneBusy[2] = {false, false};
+    int m_orphanedResults = 0;
 };
 
 } // namespace koriv
