@@ -191,6 +191,8 @@ MapImageLoader::Result MapImageLoader::decode(const QString &source, int width, 
     const QSize natural = reader.size();
     if (!natural.isValid())
         return {{}, {}, reader.errorString()};
+    if (natural.width() > maxSide || natural.height() > maxSide || qint64(natural.width()) * natural.height() > maxPixels)
+        return {{}, {}, QStringLiteral("the image is too large (%1 x %2 pixels)").arg(natural.width()).arg(natural.height())};
     const QSize pixels = decodeSize(natural, width, dpr);
     if (pixels != natural)
         reader.setScaledSize(pixels);  // scaled while decoding: never the whole image in memory

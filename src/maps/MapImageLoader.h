@@ -27,6 +27,11 @@ class MapImageLoader : public QObject
 
 public:
     static constexpr qint64 cacheBudgetBytes = 64 * 1024 * 1024;
+    // Larger images are refused from their header, before any decoding: the
+    // packaged maps are under 20 megapixels, and a damaged or hostile header
+    // could otherwise declare gigapixels that take minutes to stream through.
+    static constexpr int maxSide = 16384;
+    static constexpr qint64 maxPixels = 64'000'000;
 
     // The application's loader, made on first use and owned by the application.
     static MapImageLoader &instance();
