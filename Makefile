@@ -1,8 +1,9 @@
 # Everyday commands; each installs whatever is missing first.
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-windows-unit package clean
+.PHONY: all deps build run test test-sanitize test-windows-unit package clean
 
 all: build
 
@@ -16,10 +17,19 @@ build: deps
 run: build
 	$(BUILD_DIR)/koriv-portal
 
-# The Qt test suite and the Linux packaging checks, then the Win32 units under wine.
+# The Qt test suite and the Linux packaging checks, the Win32 units under wine,
+# then the whole suite again under the sanitizers.
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300
 	WIN_BUILD_DIR=$(abspath $(BUILD_DIR))/win32-tests scripts/test-windows-unit.sh
+	$(MAKE) test-sanitize
+
+# The same tests built with AddressSanitizer (leaks included) and
+# UndefinedBehaviorSanitizer; any report fails.
+test-sanitize: deps
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DKORIV_SANITIZE=ON
+	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
+	cd $(SANITIZE_DIR) && ctest --output-on-failure --timeout 900
 
 test-windows-unit:
 	WIN_BUILD_DIR=$(abspath $(BUILD_DIR))/win32-tests scripts/test-windows-unit.sh
@@ -29,4 +39,4 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

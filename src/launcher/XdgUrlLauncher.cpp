@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <atomic>
 #include <memory>
 
 namespace koriv {
@@ -16,6 +17,8 @@ namespace koriv {
 namespace {
 
 Q_LOGGING_CATEGORY(lcLauncher, "koriv.launcher")
+
+std::atomic<int> helpers{0};
 
 using AnswerPtr = std::shared_ptr<LauncherAnswer>;
 
@@ -25,6 +28,8 @@ using AnswerPtr = std::shared_ptr<LauncherAnswer>;
 QProcess *newHelper(const AnswerPtr &answer)
 {
     auto *process = new QProcess;
+    ++helpers;
+    QObject::connect(process, &QObject::destroyed, [] { --helpers; });
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::errorOccurred, process,
                      [process, answer](QProcess::ProcessError error) {
@@ -60,6 +65,11 @@ XdgUrlLauncher::XdgUrlLauncher(std::chrono::milliseconds queryTimeout,
     , m_queryTimeout(queryTimeout)
     , m_openTimeout(openTimeout)
 {
+}
+
+int XdgUrlLauncher::runningHelpers()
+{
+    return helpers;
 }
 
 QFuture<bool> XdgUrlLauncher::canLaunch(const QString &address)

@@ -25,6 +25,10 @@ public:
     QFuture<bool> canLaunch(const QString &address) override;
     QFuture<bool> launch(const QString &address, const LaunchOptions &options) override;
 
+    // Helper processes (of every instance) that have not ended yet; an
+    // xdg-open left running after its answer counts until it ends.
+    static int runningHelpers();
+
 private:
     std::chrono::milliseconds m_queryTimeout;
     std::chrono::milliseconds m_openTimeout;

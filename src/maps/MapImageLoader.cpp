@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QImageReader>
 
+#include <algorithm>
 #include <cmath>
 
 namespace koriv {
@@ -86,6 +87,11 @@ QPixmap MapImageLoader::anySize(const QString &assetPath) const
 void MapImageLoader::clearCache()
 {
     m_cache.clear();
+}
+
+bool MapImageLoader::isBusy() const
+{
+    return m_laneBusy[Foreground] || m_laneBusy[Prefetch] || !m_waiting.isEmpty() || m_nextPrefetch;
 }
 
 int MapImageLoader::effectiveWidth(const QString &assetPath, int width) const
@@ -185,6 +191,8 @@ MapImageLoader::Result MapImageLoader::decode(const QString &source, int width, 
     const QSize natural = reader.size();
     if (!natural.isValid())
         return {{}, {}, reader.errorString()};
+    if (natural.width() > maxSide || natural.height() > maxSide || qint64(natural.width()) * natural.height() > maxPixels)
+        return {{}, {}, QStringLiteral("the image is too large (%1 x %2 pixels)").arg(natural.width()).arg(natural.height())};
     const QSize pixels = decodeSize(natural, width, dpr);
     if (pixels != natural)
         reader.setScaledSize(pixels);  // scaled while decoding: never the whole image in memory
@@ -203,6 +211,9 @@ void MapImageLoader::finish(const Job &job, Lane lane, Result result)
 {
     m_laneBusy[lane] = false;
     m_running.removeIf([&job](const Job &other) { return other.sameWork(job); });
+    if (lane == Foreground && std::all_of(job.requesters.begin(), job.requesters.end(),
+                                          [](const QPointer<QObject> &r) { return r.isNull(); }))
+        ++m_orphanedResults;
     if (result.image.isNull()) {
         qCWarning(lcMaps) << "cannot load map" << job.assetPath << ":" << result.error;
         emit failed(job.assetPath);

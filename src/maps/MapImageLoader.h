@@ -27,6 +27,11 @@ class MapImageLoader : public QObject
 
 public:
     static constexpr qint64 cacheBudgetBytes = 64 * 1024 * 1024;
+    // Larger images are refused from their header, before any decoding: the
+    // packaged maps are under 20 megapixels, and a damaged or hostile header
+    // could otherwise declare gigapixels that take minutes to stream through.
+    static constexpr int maxSide = 16384;
+    static constexpr qint64 maxPixels = 64'000'000;
 
     // The application's loader, made on first use and owned by the application.
     static MapImageLoader &instance();
@@ -56,6 +61,12 @@ public:
     void prefetch(const QString &assetPath, int width, qreal dpr);
 
     void clearCache();
+
+    // Whether a decode is running or waiting for its turn.
+    bool isBusy() const;
+    // Decodes asked for by pages that had all gone by the time they ended;
+    // their results only went to the cache.
+    int orphanedResults() const { return m_orphanedResults; }
 
     // The size a map of `natural` pixels takes in `width`, and the pixel size
     // it is decoded at for `dpr` (never more than natural).
@@ -101,6 +112,7 @@ private:
     std::optional<Job> m_nextPrefetch;
     QList<Job> m_running;
     bool m_laneBusy[2] = {false, false};
+    int m_orphanedResults = 0;
 };
 
 } // namespace koriv

@@ -14,10 +14,16 @@ QString assetResourcePath(QStringView assetPath)
 
 QPixmap loadAssetPixmap(QStringView assetPath)
 {
-    QImageReader reader(assetResourcePath(assetPath));
+    return loadImageFile(assetResourcePath(assetPath));
+}
+
+QPixmap loadImageFile(const QString &fileName)
+{
+    // QImageReader refuses, from the header, an image over its allocation limit.
+    QImageReader reader(fileName);
     QImage image = reader.read();
     if (image.isNull()) {
-        qCWarning(lcAssets) << "cannot load" << assetPath << ":" << reader.errorString();
+        qCWarning(lcAssets) << "cannot load" << fileName << ":" << reader.errorString();
         return {};
     }
     return QPixmap::fromImage(std::move(image));

@@ -13,4 +13,7 @@ QString assetResourcePath(QStringView assetPath);
 // a warning on the diagnostic stream.
 QPixmap loadAssetPixmap(QStringView assetPath);
 
+// The same for an image file or resource named in full.
+QPixmap loadImageFile(const QString &fileName);
+
 } // namespace koriv

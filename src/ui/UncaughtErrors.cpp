@@ -2,9 +2,17 @@
 
 #include <QLoggingCategory>
 
+#include <atomic>
+
 Q_LOGGING_CATEGORY(lcUncaught, "koriv.uncaught")
 
 namespace koriv {
+
+namespace {
+
+std::atomic<int> pendingDropped{0};
+
+} // namespace
 
 void reportUncaught(std::exception_ptr error)
 {
@@ -19,13 +27,21 @@ void reportUncaught(std::exception_ptr error)
 
 void dropResult(QFuture<void> result)
 {
+    ++pendingDropped;
+    // A cancelled result skips the continuation and cancels what it returns.
     result.then(QtFuture::Launch::Sync, [](QFuture<void> ended) {
+        --pendingDropped;
         try {
             ended.waitForFinished();
         } catch (...) {
             reportUncaught(std::current_exception());
         }
-    });
+    }).onCanceled([] { --pendingDropped; });
+}
+
+int pendingDroppedResults()
+{
+    return pendingDropped;
 }
 
 } // namespace koriv

@@ -88,8 +88,10 @@ void XdgLauncherTest::initTestCase()
 
 void XdgLauncherTest::cleanup()
 {
-    // Also releases a fake browser a failed test left waiting.
+    // Also releases a fake browser a failed test left waiting; then lets
+    // every helper end, so none outlives the test.
     m_browser.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(XdgUrlLauncher::runningHelpers(), 0, 30000);
 }
 
 void XdgLauncherTest::canLaunchAsksForTheSchemeHandler_data()

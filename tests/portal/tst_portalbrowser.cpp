@@ -2,11 +2,13 @@
 // browser: what a click on an address tile really hands to the system.
 
 #include "KorivPortal.h"
+#include "launcher/XdgUrlLauncher.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "support/FakeBrowser.h"
 #include "ui/PageStack.h"
+#include "ui/UncaughtErrors.h"
 
 #include <QTest>
 
@@ -60,6 +62,9 @@ void TestPortalBrowser::init()
 
 void TestPortalBrowser::cleanup()
 {
+    // xdg-open may run on after its answer: let every helper end, so none
+    // outlives the test.
+    QTRY_COMPARE_WITH_TIMEOUT(XdgUrlLauncher::runningHelpers(), 0, 20000);
     m_window.reset();
     m_browser.reset();
 }
@@ -101,6 +106,8 @@ void TestPortalBrowser::clickOpensTheTileAddressInTheDefaultBrowser()
         QTRY_COMPARE_WITH_TIMEOUT(uncaught, QStringList({refusal, refusal}), 20000);
         QVERIFY(!QFile::exists(m_browser.path(QStringLiteral("received"))));
     }
+    // Both clicks' launches have answered, whatever they answered.
+    QTRY_COMPARE_WITH_TIMEOUT(pendingDroppedResults(), 0, 20000);
     // Whatever happened, the window is as it was and says nothing.
     QCOMPARE(m_window->depth(), 1);
     QCOMPARE(QApplication::topLevelWidgets().size(), 1);

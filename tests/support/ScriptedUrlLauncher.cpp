@@ -45,7 +45,7 @@ QFuture<bool> ScriptedUrlLauncher::answer(Call call)
         m_unanswered.push_back(std::move(promise));
         return future;
     }
-    QTimer::singleShot(m_delayMs, this, [promise, scripted] {
+    QTimer::singleShot(m_nextDelay ? m_nextDelay() : m_delayMs, this, [promise, scripted] {
         if (scripted.outcome == Outcome::Error) {
             const QString text = scripted.errorText.isEmpty() ? QStringLiteral("scripted launcher error")
                                                               : scripted.errorText;

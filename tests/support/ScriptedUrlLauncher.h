@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPromise>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +41,8 @@ public:
     // How `op` answers for addresses with no script of their own (True unless set).
     void setDefault(Call::Op op, Outcome outcome, const QString &errorText = {});
     void setDelay(int ms) { m_delayMs = ms; }
+    // Asked for each call's delay in ms, in place of the fixed one (e.g. random delays).
+    void setDelays(std::function<int()> nextDelay) { m_nextDelay = std::move(nextDelay); }
     // While set, calls are recorded but their futures stay unfinished.
     void setNeverAnswer(bool never) { m_neverAnswer = never; }
 
@@ -64,6 +67,7 @@ private:
     QHash<QString, Answer> m_scripts[2];
     Answer m_defaults[2];
     int m_delayMs = 0;
+    std::function<int()> m_nextDelay;
     bool m_neverAnswer = false;
     QList<Call> m_calls;
     std::vector<std::shared_ptr<QPromise<bool>>> m_unanswered; // kept so they stay pending

@@ -1,0 +1,224 @@
+// Every page at widths from nothing to very wide: laid out, painted, and
+// still working once the window is brought back to a normal size.
+
+#include "KorivPortal.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
+#include "maps/MapListView.h"
+#include "maps/MapView.h"
+#include "portal/CustomScrollViewPage.h"
+#include "portal/PortalTiles.h"
+#include "portal/Tile.h"
+#include "ui/DialogCard.h"
+#include "ui/ModalDialog.h"
+#include "ui/PageStack.h"
+
+#include <QScrollBar>
+#include <QTest>
+
+using namespace koriv;
+
+namespace {
+
+constexpr int topBarHeight = 56;
+constexpr int bodyHeight = 800;  // every tile in view
+constexpr int lastMap = 11;        // the smallest packaged map, 960 pixels wide
+constexpr int lastMapWidth = 960;
+
+enum class Screen { Home, Notice, MapList, MapPage };
+
+int tileOf(TileAction action)
+{
+    for (size_t i = 0; i < portalTiles.size(); ++i) {
+        if (portalTiles[i].action == action)
+            return int(i);
+    }
+    return -1;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Screen)
+
+class TestExtremeWidths : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everyPageAtEveryWidth_data();
+    void everyPageAtEveryWidth();
+
+private:
+    CustomScrollViewPage *grid() const { return m_window->entryAt(0)->findChild<CustomScrollViewPage *>(); }
+    void click(QWidget *widget, QPoint at) { QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(m_window.get(), at)); }
+    void clickTile(TileAction action);
+    void clickMapRow(int row);
+    void open(Screen screen);
+    void verifyLaidOut(Screen screen, int width);
+    void verifyWorking(Screen screen);
+
+    std::unique_ptr<PageStack> m_window;
+};
+
+void TestExtremeWidths::init()
+{
+    m_window = createMainWindow(KorivPortal().build());
+    m_window->resize(1000, bodyHeight + topBarHeight);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestExtremeWidths::cleanup()
+{
+    m_window.reset();
+}
+
+void TestExtremeWidths::clickTile(TileAction action)
+{
+    TapArea *tap = grid()->tile(tileOf(action))->tapArea();
+    click(tap, tap->imageRect().center());
+}
+
+void TestExtremeWidths::clickMapRow(int row)
+{
+    MapListView *list = qobject_cast<ListCartes *>(m_window->top())->list();
+    click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
+}
+
+void TestExtremeWidths::open(Screen screen)
+{
+    switch (screen) {
+    case Screen::Home:
+        break;
+    case Screen::Notice:
+        clickTile(TileAction::BroxenNotice);
+        QVERIFY(qobject_cast<ModalDialog *>(m_window->top()));
+        break;
+    case Screen::MapList:
+        clickTile(TileAction::MapCatalogue);
+        QVERIFY(qobject_cast<ListCartes *>(m_window->top()));
+        break;
+    case Screen::MapPage:
+        clickTile(TileAction::MapCatalogue);
+        clickMapRow(lastMap);
+        QVERIFY(qobject_cast<Carte *>(m_window->top()));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Carte *>(m_window->top())->mapView()->showsExactSize(), 20000);
+        break;
+    }
+}
+
+void TestExtremeWidths::verifyLaidOut(Screen screen, int width)
+{
+    QWidget *top = m_window->top();
+    QCOMPARE(top->width(), m_window->width());
+    switch (screen) {
+    case Screen::Home:
+    case Screen::Notice:
+        // Narrow enough, the cells shrink to nothing: no tile, no logo to click.
+        for (int i = 0; i < grid()->tileCount(); ++i) {
+            Tile *tile = grid()->tile(i);
+            if (width <= 70)
+                QCOMPARE(tile->size(), QSize(0, 0));
+            QVERIFY(tile->tapArea()->imageRect().width() <= qMax(0, tile->width()));
+        }
+        if (screen == Screen::Notice) {
+            const QWidget *card = top->findChild<DialogCard *>();
+            QVERIFY(card->width() <= qMax(0, m_window->width() - 48));
+            QVERIFY(card->width() <= 440);
+        }
+        break;
+    case Screen::MapList: {
+        MapListView *list = static_cast<ListCartes *>(top)->list();
+        QCOMPARE(list->visualRect(list->model()->index(0, 0)).width(), list->viewport()->width());
+        QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+        break;
+    }
+    case Screen::MapPage: {
+        MapView *view = static_cast<Carte *>(top)->mapView();
+        QCOMPARE(view->width(), m_window->width());
+        if (view->width() == 0) {
+            QVERIFY(view->imageRect().isEmpty());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(view->showsExactSize(), 20000);
+            QCOMPARE(view->imageRect().width(), qMin(view->width(), lastMapWidth));
+        }
+        break;
+    }
+    }
+}
+
+// Back at a normal size, the page does what it always does.
+void TestExtremeWidths::verifyWorking(Screen screen)
+{
+    switch (screen) {
+    case Screen::Home:
+        QVERIFY(grid()->tile(0)->width() > 200);
+        clickTile(TileAction::MapCatalogue);
+        QVERIFY(qobject_cast<ListCartes *>(m_window->top()));
+        break;
+    case Screen::Notice:
+        QTRY_VERIFY(qobject_cast<ModalDialog *>(m_window->top())->content()->width() > 200);
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+        QCOMPARE(m_window->depth(), 1);
+        break;
+    case Screen::MapList:
+        clickMapRow(0);
+        QVERIFY(qobject_cast<Carte *>(m_window->top()));
+        break;
+    case Screen::MapPage: {
+        MapView *view = qobject_cast<Carte *>(m_window->top())->mapView();
+        QTRY_VERIFY_WITH_TIMEOUT(view->showsExactSize(), 20000);
+        QCOMPARE(view->imageRect().width(), lastMapWidth);
+        break;
+    }
+    }
+}
+
+void TestExtremeWidths::everyPageAtEveryWidth_data()
+{
+    QTest::addColumn<Screen>("screen");
+    QTest::addColumn<int>("width");
+
+    const std::pair<const char *, Screen> screens[] = {
+        {"home", Screen::Home},
+        {"notice open", Screen::Notice},
+        {"map list", Screen::MapList},
+        {"map page", Screen::MapPage},
+    };
+    for (const auto &[name, screen] : screens) {
+        for (int width : {0, 1, 70, 71, 10000})
+            QTest::addRow("%s at %d", name, width) << screen << width;
+    }
+}
+
+void TestExtremeWidths::everyPageAtEveryWidth()
+{
+    QFETCH(Screen, screen);
+    QFETCH(int, width);
+
+    open(screen);
+    if (QTest::currentTestFailed())
+        return;
+    const int depth = m_window->depth();
+    m_window->resize(width, bodyHeight + topBarHeight);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_window->width(), width);
+    // Painted whole, as the window system would ask for it.
+    const QPixmap shot = m_window->grab();
+    QCOMPARE(shot.width(), m_window->width());
+    verifyLaidOut(screen, width);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_window->depth(), depth);
+
+    m_window->resize(1000, bodyHeight + topBarHeight);
+    QCoreApplication::processEvents();
+    verifyWorking(screen);
+}
+
+QTEST_MAIN(TestExtremeWidths)
+#include "tst_extremewidths.moc"

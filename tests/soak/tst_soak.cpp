@@ -1,0 +1,310 @@
+// The real window under many repetitions of what a user does: notices opened
+// and closed, maps opened and left before they are drawn, address tiles
+// clicked while the launcher answers late and out of order. Afterwards nothing
+// may be pending, left alive or stuck. Under the sanitizer build the same runs
+// also check every access and every allocation.
+
+#include "KorivPortal.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
+#include "maps/MapImageLoader.h"
+#include "maps/MapListView.h"
+#include "maps/MapView.h"
+#include "portal/CustomScrollViewPage.h"
+#include "portal/PortalTiles.h"
+#include "portal/Tile.h"
+#include "support/ScriptedUrlLauncher.h"
+#include "support/UncaughtLog.h"
+#include "ui/DialogCard.h"
+#include "ui/ModalDialog.h"
+#include "ui/PageStack.h"
+#include "ui/UncaughtErrors.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <random>
+
+using namespace koriv;
+using Outcome = ScriptedUrlLauncher::Outcome;
+using Call = ScriptedUrlLauncher::Call;
+
+namespace {
+
+constexpr int topBarHeight = 56;
+
+int tileOf(TileAction action)
+{
+    for (size_t i = 0; i < portalTiles.size(); ++i) {
+        if (portalTiles[i].action == action)
+            return int(i);
+    }
+    return -1;
+}
+
+// `full`, or less in a slow build (KORIV_SOAK_DIVISOR).
+int soakCount(int full)
+{
+    const int divisor = qMax(1, qEnvironmentVariableIntValue("KORIV_SOAK_DIVISOR"));
+    return qMax(1, full / divisor);
+}
+
+// What the event loop does between two user actions, deferred deletions included.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class TestSoak : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void noticesOpenAndClose_data();
+    void noticesOpenAndClose();
+    void mapsAreLeftBeforeAndAfterTheyAreDrawn();
+    void addressClicksAnsweredLateAndOutOfOrder();
+
+private:
+    TapArea *tap(int index) const { return m_window->entryAt(0)->findChild<CustomScrollViewPage *>()->tile(index)->tapArea(); }
+    QPoint logoInWindow(int index) const { return tap(index)->mapTo(m_window.get(), tap(index)->imageRect().center()); }
+    void click(QPoint inWindow) { QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, inWindow); }
+    void clickBack();
+    void verifyHomeAsNew();
+
+    ScriptedUrlLauncher *m_launcher = nullptr;
+    std::unique_ptr<PageStack> m_window;
+    std::unique_ptr<UncaughtLog> m_uncaught;
+};
+
+void TestSoak::init()
+{
+    m_uncaught = std::make_unique<UncaughtLog>(true);
+    m_launcher = new ScriptedUrlLauncher;
+    UrlLauncher::setInstance(m_launcher);
+    m_window = createMainWindow(KorivPortal().build());
+    m_window->resize(1000, 800 + topBarHeight);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void TestSoak::cleanup()
+{
+    m_window.reset();
+    UrlLauncher::setInstance(nullptr);
+    delete m_launcher;
+    m_uncaught.reset();
+}
+
+void TestSoak::clickBack()
+{
+    QToolButton *back = static_cast<Page *>(m_window->top())->topBar()->backButton();
+    QVERIFY(back);
+    click(back->mapTo(m_window.get(), back->rect().center()));
+}
+
+// One page, enabled and usable, with every tile enabled.
+void TestSoak::verifyHomeAsNew()
+{
+    QCOMPARE(m_window->depth(), 1);
+    QVERIFY(m_window->top()->isEnabled());
+    for (size_t i = 0; i < portalTiles.size(); ++i)
+        QVERIFY(tap(int(i))->isEnabled());
+    QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
+}
+
+void TestSoak::noticesOpenAndClose_data()
+{
+    QTest::addColumn<int>("tile");
+    QTest::newRow("BROXEN") << tileOf(TileAction::BroxenNotice);
+    QTest::newRow("ULMI") << tileOf(TileAction::UlmiNotice);
+}
+
+void TestSoak::noticesOpenAndClose()
+{
+    QFETCH(int, tile);
+    const int cycles = soakCount(1000);
+    settle();
+    const qsizetype objectsBefore = m_window->findChildren<QObject *>().size();
+    const int pendingBefore = pendingDroppedResults();
+    const QPoint shade(5, m_window->height() - 5);
+
+    for (int i = 0; i < cycles; ++i) {
+        click(logoInWindow(tile));
+        QCOMPARE(m_window->depth(), 2);
+        QPointer<ModalDialog> dialog = qobject_cast<ModalDialog *>(m_window->top());
+        QVERIFY(dialog);
+        QCOMPARE(pendingDroppedResults(), pendingBefore + 1);
+        switch (i % 3) {
+        case 0: {
+            QPushButton *ok = dialog->findChild<DialogCard *>()->buttons().first();
+            click(ok->mapTo(m_window.get(), ok->rect().center()));
+            break;
+        }
+        case 1:
+            QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
+            break;
+        case 2:
+            click(shade);
+            break;
+        }
+        QCOMPARE(m_window->depth(), 1);
+        settle();
+        QVERIFY2(dialog.isNull(), qPrintable(QStringLiteral("cycle %1").arg(i)));
+    }
+
+    // Every notice's result ended; nothing was left behind in the window.
+    QCOMPARE(pendingDroppedResults(), pendingBefore);
+    QCOMPARE(m_window->findChildren<QObject *>().size(), objectsBefore);
+    QCOMPARE(m_uncaught->messages(), QStringList());
+    QVERIFY(m_launcher->calls().isEmpty());
+    verifyHomeAsNew();
+}
+
+void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
+{
+    MapImageLoader &loader = MapImageLoader::instance();
+    const int cycles = soakCount(300);
+    const int ktvs = tileOf(TileAction::MapCatalogue);
+    const int orphanedBefore = loader.orphanedResults();
+    int leftEarly = 0;
+    int waitedFor = 0;
+
+    for (int i = 0; i < cycles; ++i) {
+        // Nothing cached: every opening decodes again.
+        loader.clearCache();
+        click(logoInWindow(ktvs));
+        QCOMPARE(m_window->depth(), 2);
+        auto *list = qobject_cast<ListCartes *>(m_window->top());
+        QVERIFY(list);
+        const int row = (i * 5) % 12;
+        QListView *rows = list->list();
+        const QRect rect = rows->visualRect(rows->model()->index(row, 0));
+        click(rows->viewport()->mapTo(m_window.get(), rect.center()));
+        QCOMPARE(m_window->depth(), 3);
+        QPointer<Carte> carte = qobject_cast<Carte *>(m_window->top());
+        QVERIFY(carte);
+
+        if (i % 10 == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(carte->mapView()->showsExactSize(), 30000);
+            ++waitedFor;
+        } else {
+            // Left while its map is still being decoded (or waits its turn).
+            QVERIFY(!carte->mapView()->showsExactSize());
+            QVERIFY(loader.isBusy());
+            ++leftEarly;
+        }
+        clickBack();
+        QCOMPARE(m_window->depth(), 2);
+        clickBack();
+        QCOMPARE(m_window->depth(), 1);
+        settle();
+        QVERIFY2(carte.isNull(), qPrintable(QStringLiteral("cycle %1").arg(i)));
+    }
+
+    // Every decode ends, many of them for pages long gone, and the loader is
+    // left ready: one more map opens and is drawn.
+    QTRY_VERIFY_WITH_TIMEOUT(!loader.isBusy(), 30000);
+    QVERIFY2(loader.orphanedResults() - orphanedBefore >= waitedFor,
+             qPrintable(QStringLiteral("%1 late results").arg(loader.orphanedResults() - orphanedBefore)));
+    QVERIFY(leftEarly > 0);
+    verifyHomeAsNew();
+    QCOMPARE(m_uncaught->messages(), QStringList());
+
+    click(logoInWindow(ktvs));
+    auto *list = qobject_cast<ListCartes *>(m_window->top());
+    QVERIFY(list);
+    QListView *rows = list->list();
+    click(rows->viewport()->mapTo(m_window.get(), rows->visualRect(rows->model()->index(11, 0)).center()));
+    auto *carte = qobject_cast<Carte *>(m_window->top());
+    QVERIFY(carte);
+    QTRY_VERIFY_WITH_TIMEOUT(carte->mapView()->showsExactSize(), 30000);
+}
+
+void TestSoak::addressClicksAnsweredLateAndOutOfOrder()
+{
+    const int clicks = soakCount(1000);
+    std::mt19937 rng(20261214);
+    m_launcher->setDelays([&rng] { return int(rng() % 40); });
+
+    // Each address tile ends its own way.
+    struct Ending
+    {
+        int tile;
+        QString report;   // what is reported as uncaught; empty: nothing
+        bool opens;       // whether an open request goes out
+        int clicked = 0;
+    };
+    QList<Ending> endings;
+    int variant = 0;
+    for (size_t i = 0; i < portalTiles.size(); ++i) {
+        if (portalTiles[i].action != TileAction::OpenAddress)
+            continue;
+        const QString address = portalTiles[i].address.toString();
+        switch (variant++ % 5) {
+        case 0:
+            endings.append({int(i), QString(), true});
+            break;
+        case 1:
+            m_launcher->script(Call::CanLaunch, address, Outcome::False);
+            endings.append({int(i), "Uncaught error: Could not launch " + address, false});
+            break;
+        case 2:
+            m_launcher->script(Call::CanLaunch, address, Outcome::Error, "query broke for " + address);
+            endings.append({int(i), "Uncaught error: query broke for " + address, false});
+            break;
+        case 3:
+            m_launcher->script(Call::Launch, address, Outcome::Error, "open broke for " + address);
+            endings.append({int(i), "Uncaught error: open broke for " + address, true});
+            break;
+        case 4:
+            m_launcher->script(Call::Launch, address, Outcome::False);
+            endings.append({int(i), QString(), true});
+            break;
+        }
+    }
+    QCOMPARE(endings.size(), 8);
+
+    const int pendingBefore = pendingDroppedResults();
+    int mostPending = 0;
+    for (int i = 0; i < clicks; ++i) {
+        Ending &ending = endings[int(rng() % endings.size())];
+        click(logoInWindow(ending.tile));
+        ++ending.clicked;
+        mostPending = qMax(mostPending, pendingDroppedResults() - pendingBefore);
+        if (i % 7 == 0)
+            settle();  // some answers arrive between clicks, the rest pile up
+    }
+    QVERIFY(mostPending > 1);
+    QTRY_COMPARE_WITH_TIMEOUT(pendingDroppedResults(), pendingBefore, 30000);
+
+    // Each click ended exactly as its tile does, however late and in whatever order.
+    int queries = 0, opens = 0;
+    for (const Call &call : m_launcher->calls())
+        (call.op == Call::CanLaunch ? queries : opens)++;
+    int expectedOpens = 0;
+    QStringList expectedReports;
+    for (const Ending &ending : std::as_const(endings)) {
+        expectedOpens += ending.opens ? ending.clicked : 0;
+        for (int n = 0; n < ending.clicked && !ending.report.isEmpty(); ++n)
+            expectedReports.append(ending.report);
+    }
+    QCOMPARE(queries, clicks);
+    QCOMPARE(opens, expectedOpens);
+    QStringList reports = m_uncaught->messages();
+    reports.sort();
+    expectedReports.sort();
+    QCOMPARE(reports, expectedReports);
+    verifyHomeAsNew();
+}
+
+QTEST_MAIN(TestSoak)
+#include "tst_soak.moc"
