@@ -2,6 +2,7 @@
 
 #include "Page.h"
 #include "PageStack.h"
+#include "StartupProbe.h"
 #include "UncaughtErrors.h"
 
 namespace koriv {
@@ -43,6 +44,8 @@ int runApplication(const std::function<AppDescription()> &build)
     PortalApplication application(argc, argv);
 
     const std::unique_ptr<PageStack> window = createMainWindow(build());
+    if (startupProbeEnabled())
+        probeFirstFrame(window.get());
     window->show();
     return application.exec();
 }
