@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QPointer>
+#include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -213,17 +214,25 @@ private:
     std::unique_ptr<PageStack> m_window;
 };
 
-// Qt's own decode of the map at the size the view shows it, in ms.
+// Qt's own decode of the map at the size the view shows it, in ms. It runs
+// as the portal's decode does: on a worker thread while the UI thread keeps
+// its event loop (and the heartbeat) going.
 double qtDecodeMs(int row, const MapView *view)
 {
-    QElapsedTimer clock;
-    clock.start();
-    QImageReader reader(QStringLiteral(":/") + mapEntry(row).imagePath.toString());
-    const QSize pixels = MapImageLoader::decodeSize(reader.size(), view->width(), view->devicePixelRatioF());
-    if (pixels != reader.size())
-        reader.setScaledSize(pixels);
-    const QImage image = reader.read();
-    const double ms = clock.nsecsElapsed() / 1e6;
+    double ms = -1;
+    QImage image;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        QElapsedTimer clock;
+        clock.start();
+        QImageReader reader(QStringLiteral(":/") + mapEntry(row).imagePath.toString());
+        const QSize pixels = MapImageLoader::decodeSize(reader.size(), view->width(), view->devicePixelRatioF());
+        if (pixels != reader.size())
+            reader.setScaledSize(pixels);
+        image = reader.read();
+        ms = clock.nsecsElapsed() / 1e6;
+    }));
+    worker->start();
+    spinUntil([&] { return worker->isFinished(); });
     if (image.isNull())
         qFatal("Qt could not decode map %d", row);
     return ms;
