@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-sanitize test-windows-unit package clean
+.PHONY: all deps build run test test-sanitize test-windows-unit package bench clean
 
 all: build
 
@@ -37,6 +37,12 @@ test-windows-unit:
 # The Debian package, into $(BUILD_DIR)/.
 package: build
 	cd $(BUILD_DIR) && cpack -G DEB
+
+# Release build, then every benchmark several times; not part of test or CI.
+bench: deps
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKORIV_BENCH=ON
+	cmake --build $(BUILD_DIR) --parallel $(JOBS)
+	bench/run.sh $(BUILD_DIR)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)

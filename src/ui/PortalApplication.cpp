@@ -2,6 +2,7 @@
 
 #include "Page.h"
 #include "PageStack.h"
+#include "StartupProbe.h"
 #include "UncaughtErrors.h"
 
 #include <QScreen>
@@ -72,6 +73,8 @@ int runApplication(const std::function<AppDescription()> &build)
     QRect frame(QPoint(), window->size() + frameAllowance);
     frame.moveCenter(area.center());
     window->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+    if (startupProbeEnabled())
+        probeFirstFrame(window.get());
     window->show();
     return application.exec();
 }

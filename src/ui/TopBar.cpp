@@ -67,7 +67,10 @@ void TopBar::addBackButton()
     if (m_back)
         return;
     m_back = new QToolButton(this);
-    m_back->setIcon(backArrowIcon());
+    // One icon for every page: the button caches its scaled pixmap under the
+    // icon's key, so an icon per page would leave an entry behind per page.
+    static const QIcon icon = backArrowIcon();
+    m_back->setIcon(icon);
     m_back->setIconSize({24, 24});
     m_back->setAutoRaise(true);
     // The style's own hover panel is light and would hide the white arrow.

@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Runs the benchmarks against a Release build in BUILD_DIR (default build/),
+# each several times, and prints the median, minimum and maximum of every
+# figure beside its target; writes the same to BUILD_DIR/bench.json.
+# Runs its own Xvfb on a free display. Counts can be lowered for a quick look:
+# KORIV_BENCH_STARTS (start-ups of each program per platform), KORIV_BENCH_COLD
+# (fresh processes per map) and KORIV_BENCH_SESSIONS (map sessions).
+set -euo pipefail
+
+build=$(cd "${1:-build}" && pwd)
+starts=${KORIV_BENCH_STARTS:-15}
+colds=${KORIV_BENCH_COLD:-7}
+sessions=${KORIV_BENCH_SESSIONS:-3}
+samples=$(mktemp)
+runtime=$(mktemp -d)
+xvfb=
+
+cleanup() {
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null
+    rm -rf "$samples" "$runtime"
+}
+trap cleanup EXIT
+
+for n in $(seq 90 190); do
+    if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
+export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
+chmod 700 "$runtime"
+
+load() { cut -d' ' -f1-3 /proc/loadavg; }
+load_before=$(load)
+
+# One start-up of $2 under platform $1: "<ms> <rss kB> <pss kB>".
+start_once() {
+    KORIV_BENCH_PROBE=$(date +%s%N) QT_QPA_PLATFORM=$1 timeout 60 "$2" 2>/dev/null \
+        | sed -n 's/^koriv-probe startup_ms=\([^ ]*\) rss_kb=\([^ ]*\) pss_kb=\([^ ]*\)$/\1 \2 \3/p'
+}
+
+echo "start-up: $starts runs of each, alternating, under xcb (Xvfb) and offscreen" >&2
+for platform in xcb offscreen; do
+    for _ in $(seq "$starts"); do
+        read -r pm prss ppss < <(start_once "$platform" "$build/koriv-portal")
+        read -r bm brss _ < <(start_once "$platform" "$build/bench_bare_window")
+        {
+            echo "startup_ms.$platform.portal $pm"
+            echo "startup_ms.$platform.bare $bm"
+            echo "startup_ratio.$platform $(awk -v a="$pm" -v b="$bm" 'BEGIN { print a / b }')"
+            echo "home_rss_mb.$platform $(awk -v k="$prss" 'BEGIN { print k / 1024 }')"
+            echo "home_pss_mb.$platform $(awk -v k="$ppss" 'BEGIN { print k / 1024 }')"
+            echo "bare_rss_mb.$platform $(awk -v k="$brss" 'BEGIN { print k / 1024 }')"
+        } >>"$samples"
+    done
+done
+
+echo "maps: $colds fresh processes per map, $sessions sessions" >&2
+for _ in $(seq "$colds"); do
+    for row in 11 0 10; do
+        QT_QPA_PLATFORM=xcb timeout 120 "$build/bench_maps" cold "$row" 2>/dev/null | sed -n 's/^figure //p' >>"$samples"
+    done
+done
+for _ in $(seq "$sessions"); do
+    QT_QPA_PLATFORM=xcb timeout 600 "$build/bench_maps" session 2>/dev/null | sed -n 's/^figure //p' >>"$samples"
+done
+
+# name, unit, target (a bound that the median must not pass), what it is
+figures='
+startup_ms.xcb.portal|ms||start-up to first frame, portal (xcb)
+startup_ms.xcb.bare|ms||start-up to first frame, bare window (xcb)
+startup_ratio.xcb||1.15|start-up, portal / bare window (xcb)
+home_rss_mb.xcb|MB|40|RSS with the home page shown (xcb)
+home_pss_mb.xcb|MB||PSS with the home page shown (xcb)
+bare_rss_mb.xcb|MB||RSS of the bare window (xcb)
+startup_ms.offscreen.portal|ms||start-up to first frame, portal (offscreen)
+startup_ms.offscreen.bare|ms||start-up to first frame, bare window (offscreen)
+startup_ratio.offscreen||1.15|start-up, portal / bare window (offscreen)
+home_rss_mb.offscreen|MB|40|RSS with the home page shown (offscreen)
+home_pss_mb.offscreen|MB||PSS with the home page shown (offscreen)
+bare_rss_mb.offscreen|MB||RSS of the bare window (offscreen)
+map_cold_ms.triangle|ms||Triangle 960x720, click to paint, cold
+qt_decode_ms.triangle|ms||Triangle, Qt decode at the shown size
+map_cold_ratio.triangle|||Triangle, cold open / Qt decode
+map_cold_ms.orvanne|ms||Orvanne 2400x1700, click to paint, cold
+qt_decode_ms.orvanne|ms||Orvanne, Qt decode at the shown size
+map_cold_ratio.orvanne|||Orvanne, cold open / Qt decode
+map_cold_ms.valmorin|ms||Valmorin 4961x3508, click to paint, cold
+qt_decode_ms.valmorin|ms||Valmorin, Qt decode at the shown size
+map_cold_ratio.valmorin||1.1|Valmorin, cold open / Qt decode
+map_reopen_ms.triangle|ms|16|Triangle, reopened
+map_reopen_ms.orvanne|ms|16|Orvanne, reopened
+map_reopen_ms.valmorin|ms|16|Valmorin, reopened
+map_reopen_worst_of_12_ms|ms|16|slowest of the twelve maps reopened
+ui_stall_open_ms|ms|16|longest UI thread stall while opening maps
+peak_rss_largest_open_mb|MB||peak RSS while Valmorin opens (VmHWM)
+rss_after_all_maps_twice_mb|MB|120|RSS after all twelve maps twice
+rss_growth_200_cycles_mb|MB|2|RSS growth over 200 list + map push/pop cycles
+resize_home_ms|ms||home grid: resize to next frame
+resize_map_standin_ms|ms||map page: resize to stand-in frame
+resize_map_settled_ms|ms||map page: resize to smooth exact frame
+ui_stall_resize_ms|ms|16|longest UI thread stall while resizing a map page
+'
+
+# "name runs median min max" per figure
+stats=$(sort -k1,1 -k2,2g "$samples" | awk '
+    function flush() {
+        if (name == "") return
+        median = n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2
+        printf "%s %d %.3f %.3f %.3f\n", name, n, median, v[1], v[n]
+    }
+    $1 != name { flush(); name = $1; n = 0 }
+    { v[++n] = $2 }
+    END { flush() }')
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+qt=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || echo unknown)
+printf '\nKORIV benchmarks, Release build; %s cores, %s, Qt %s\n' "$(nproc)" "$cpu" "$qt"
+printf 'load average before: %s, after: %s\n\n' "$load_before" "$(load)"
+printf '%-52s %10s %10s %10s %6s %8s  %s\n' figure median min max runs target met
+json_rows=()
+while IFS='|' read -r name unit target label; do
+    [ -n "$name" ] || continue
+    row=$(awk -v n="$name" '$1 == n' <<<"$stats")
+    [ -n "$row" ] || row="$name 0 0 0 0"
+    read -r _ runs median min max <<<"$row"
+    met=
+    [ -n "$target" ] && met=$(awk -v m="$median" -v t="$target" 'BEGIN { print (m <= t) ? "yes" : "NO" }')
+    printf '%-52s %10.2f %10.2f %10.2f %6d %8s  %s\n' "$label${unit:+ ($unit)}" "$median" "$min" "$max" \
+        "$runs" "${target:+<= $target}" "$met"
+    json_rows+=("$(printf '    "%s": {"unit": "%s", "median": %s, "min": %s, "max": %s, "runs": %s, "target": %s, "met": %s}' \
+        "$name" "$unit" "$median" "$min" "$max" "$runs" "${target:-null}" \
+        "$([ -z "$target" ] && echo null || { [ "$met" = yes ] && echo true || echo false; })")")
+done <<<"$figures"
+
+{
+    printf '{\n  "machine": {"nproc": %s, "cpu": "%s", "qt": "%s", "load_before": "%s", "load_after": "%s"},\n' \
+        "$(nproc)" "$cpu" "$qt" "$load_before" "$(load)"
+    printf '  "figures": {\n'
+    (IFS=$'\n'; printf '%s' "${json_rows[*]}" | sed '$!s/$/,/')
+    printf '\n  }\n}\n'
+} >"$build/bench.json"
+echo
+echo "written to $build/bench.json"
