@@ -2,6 +2,7 @@
 
 #include "portal/CustomScrollViewPage.h"
 #include "portal/GridMetrics.h"
+#include "ui/Assets.h"
 #include "ui/Page.h"
 #include "ui/Theme.h"
 
@@ -14,9 +15,11 @@ namespace {
 
 QIcon portalIcon()
 {
+    // Read as PNGs here: QIcon::addFile would load every image plugin just to
+    // recognise the files, which costs start-up more than decoding them.
     QIcon icon;
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/koriv-portal-%1.png").arg(size), QSize(size, size));
+        icon.addPixmap(loadImageFile(QStringLiteral(":/icons/koriv-portal-%1.png").arg(size)));
     return icon;
 }
 

@@ -187,7 +187,9 @@ void MapImageLoader::start(Job job, Lane lane)
 
 MapImageLoader::Result MapImageLoader::decode(const QString &source, int width, qreal dpr)
 {
-    QImageReader reader(source);
+    // The maps are PNGs; see loadImageFile() for why the format is named.
+    QImageReader reader(source, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
     const QSize natural = reader.size();
     if (!natural.isValid())
         return {{}, {}, reader.errorString()};
