@@ -3,7 +3,7 @@
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
-#include "support/ScriptedUrlLauncher.h"
+#include "support/PortalWindow.h"
 #include "ui/DialogCard.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
@@ -21,7 +21,6 @@ namespace {
 
 constexpr int broxen = 9;
 constexpr int ulmi = 10;
-constexpr int topBarHeight = 56;
 
 enum class Close { ClickOk, SpaceOnOk, EnterOnOk, Escape, ClickShadeOverAddressTile };
 
@@ -78,43 +77,39 @@ private:
     ModalDialog *dialog() const { return qobject_cast<ModalDialog *>(m_window->top()); }
     DialogCard *card() const { return dialog() ? dialog()->findChild<DialogCard *>() : nullptr; }
     QPushButton *okButton() const { return card() && card()->buttons().size() == 1 ? card()->buttons().first() : nullptr; }
-    QRect cardInWindow() const { return QRect(card()->mapTo(m_window.get(), QPoint()), card()->size()); }
+    QRect cardInWindow() const { return QRect(card()->mapTo(m_window, QPoint()), card()->size()); }
 
+    std::unique_ptr<PortalWindow> m_portal;
     ScriptedUrlLauncher *m_launcher = nullptr;
-    std::unique_ptr<PageStack> m_window;
+    PageStack *m_window = nullptr;
     CustomScrollViewPage *m_grid = nullptr;
 };
 
 void TestNotices::init()
 {
-    m_launcher = new ScriptedUrlLauncher;
-    UrlLauncher::setInstance(m_launcher);
-    m_window = createMainWindow(KorivPortal().build());
-    m_grid = m_window->findChild<CustomScrollViewPage *>();
+    m_portal = std::make_unique<PortalWindow>();
+    m_launcher = &m_portal->launcher;
+    m_window = m_portal->window.get();
+    m_grid = m_portal->grid;
     QVERIFY(m_grid);
     showWithBody(1000, 800);
     m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
 }
 
 void TestNotices::cleanup()
 {
-    m_window.reset();
-    UrlLauncher::setInstance(nullptr);
-    delete m_launcher;
+    m_portal.reset();
 }
 
 void TestNotices::showWithBody(int width, int height)
 {
-    m_window->resize(width, height + topBarHeight);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(m_grid->size(), QSize(width, height));
+    QVERIFY(m_portal->showWithBody(width, height));
 }
 
 QPoint TestNotices::logoInWindow(int index) const
 {
-    return tap(index)->mapTo(m_window.get(), tap(index)->imageRect().center());
+    return tap(index)->mapTo(m_window, tap(index)->imageRect().center());
 }
 
 // Through the window, as the window system delivers a click: whatever lies
@@ -169,7 +164,7 @@ void TestNotices::tileOpensItsNoticeOverTheHomePage()
     QVERIFY(qAbs(c.center().y() - m_window->rect().center().y()) <= 1);
     QVERIFY(c.width() < m_window->width() / 2);
     QVERIFY(card()->messageLabel()->height() >= card()->messageLabel()->heightForWidth(card()->messageLabel()->width()));
-    QVERIFY(c.contains(okButton()->mapTo(m_window.get(), okButton()->rect().bottomRight())));
+    QVERIFY(c.contains(okButton()->mapTo(m_window, okButton()->rect().bottomRight())));
     // The button sits at the right of the action row.
     QVERIFY(okButton()->geometry().right() > card()->width() * 3 / 4);
     QVERIFY(m_launcher->calls().isEmpty());
@@ -213,7 +208,7 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
 
     switch (how) {
     case Close::ClickOk:
-        click(okButton()->mapTo(m_window.get(), okButton()->rect().center()));
+        click(okButton()->mapTo(m_window, okButton()->rect().center()));
         break;
     case Close::SpaceOnOk:
         key(Qt::Key_Space);
@@ -227,7 +222,7 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
     case Close::ClickShadeOverAddressTile: {
         // A point on the shade, off the card, with an address tile's tap area
         // right beneath it.
-        const QRect viewport(m_grid->mapTo(m_window.get(), QPoint()), m_grid->size());
+        const QRect viewport(m_grid->mapTo(m_window, QPoint()), m_grid->size());
         QPoint spot;
         for (size_t i = 0; i < portalTiles.size() && spot.isNull(); ++i) {
             const QPoint p = logoInWindow(int(i));
@@ -235,7 +230,7 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
                 spot = p;
         }
         QVERIFY(!spot.isNull());
-        QVERIFY(qobject_cast<TapArea *>(home->childAt(home->mapFrom(m_window.get(), spot))));
+        QVERIFY(qobject_cast<TapArea *>(home->childAt(home->mapFrom(m_window, spot))));
         QCOMPARE(m_window->childAt(spot), dialog());
         click(spot);
         break;
@@ -256,16 +251,16 @@ void TestNotices::clicksOnTheCardKeepItOpen()
 {
     openByClick(broxen);
     QLabel *message = card()->messageLabel();
-    click(message->mapTo(m_window.get(), message->rect().center()));
-    click(card()->mapTo(m_window.get(), QPoint(4, card()->height() - 4)));  // the card's own margin
-    click(card()->titleLabel()->mapTo(m_window.get(), QPoint(2, 2)));
+    click(message->mapTo(m_window, message->rect().center()));
+    click(card()->mapTo(m_window, QPoint(4, card()->height() - 4)));  // the card's own margin
+    click(card()->titleLabel()->mapTo(m_window, QPoint(2, 2)));
     QCOMPARE(m_window->depth(), 2);
 
     // Pressed on the shade, released on the card: not a click outside.
     const QPoint shade(10, m_window->height() - 10);
     QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, shade);
-    QTest::mouseMove(m_window->windowHandle(), message->mapTo(m_window.get(), message->rect().center()));
-    QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, message->mapTo(m_window.get(), message->rect().center()));
+    QTest::mouseMove(m_window->windowHandle(), message->mapTo(m_window, message->rect().center()));
+    QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, message->mapTo(m_window, message->rect().center()));
     QCOMPARE(m_window->depth(), 2);
     // The right button on the shade does not close it either.
     QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, {}, shade);
@@ -356,7 +351,7 @@ void TestNotices::focusMovesIntoTheNoticeAndBackToTheTile()
     if (closeWithEscape)
         key(Qt::Key_Escape);
     else
-        click(okButton()->mapTo(m_window.get(), okButton()->rect().center()));
+        click(okButton()->mapTo(m_window, okButton()->rect().center()));
     QCOMPARE(m_window->depth(), 1);
     QTRY_COMPARE(m_window->focusWidget(), tap(tileIndex));
     if (windowActive) {
@@ -389,7 +384,7 @@ void TestNotices::eachOpeningIsAFreshNoticeWithItsOwnTexts()
         QCOMPARE(card()->messageLabel()->text(), e.message.toString());
         QCOMPARE(okButton()->text(), QStringLiteral("OK"));
         previous = dialog();
-        click(okButton()->mapTo(m_window.get(), okButton()->rect().center()));
+        click(okButton()->mapTo(m_window, okButton()->rect().center()));
         QCOMPARE(m_window->depth(), 1);
         QTRY_VERIFY(previous.isNull());
     }

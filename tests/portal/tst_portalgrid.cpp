@@ -2,7 +2,7 @@
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
-#include "support/ScriptedUrlLauncher.h"
+#include "support/PortalWindow.h"
 #include "ui/Assets.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
@@ -19,7 +19,6 @@ using Call = ScriptedUrlLauncher::Call;
 namespace {
 
 constexpr int messagerie = 1;  // an address tile
-constexpr int topBarHeight = 56;
 
 enum class Spot { LabelText, LabelStripEdge, JustBelowLabel, EmptyInnerCorner, Logo, InnerMargin, GapRight };
 
@@ -67,34 +66,30 @@ private:
     QPoint spotIn(Tile *tile, Spot spot) const;
     int callsFor(Call::Op op) const;
 
+    std::unique_ptr<PortalWindow> m_portal;
     ScriptedUrlLauncher *m_launcher = nullptr;
-    std::unique_ptr<PageStack> m_window;
+    PageStack *m_window = nullptr;
     CustomScrollViewPage *m_grid = nullptr;
 };
 
 void TestPortalGrid::init()
 {
-    m_launcher = new ScriptedUrlLauncher;
-    UrlLauncher::setInstance(m_launcher);
-    m_window = createMainWindow(KorivPortal().build());
-    m_grid = m_window->findChild<CustomScrollViewPage *>();
+    m_portal = std::make_unique<PortalWindow>();
+    m_launcher = &m_portal->launcher;
+    m_window = m_portal->window.get();
+    m_grid = m_portal->grid;
     QVERIFY(m_grid);
     showWithBody(1000, 800);
 }
 
 void TestPortalGrid::cleanup()
 {
-    m_window.reset();
-    UrlLauncher::setInstance(nullptr);
-    delete m_launcher;
+    m_portal.reset();
 }
 
 void TestPortalGrid::showWithBody(int width, int height)
 {
-    m_window->resize(width, height + topBarHeight);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
-    QCOMPARE(m_grid->size(), QSize(width, height));
+    QVERIFY(m_portal->showWithBody(width, height));
 }
 
 int TestPortalGrid::callsFor(Call::Op op) const
@@ -244,9 +239,9 @@ void TestPortalGrid::clickRunsTheActionOnlyInTheTapArea()
     QFETCH(int, expectedCalls);
 
     Tile *t = tile(messagerie);
-    const QPoint inWindow = t->mapTo(m_window.get(), spotIn(t, spot));
-    QTest::mouseClick(m_window->childAt(inWindow) ?: m_window.get(), button, {},
-                      (m_window->childAt(inWindow) ?: m_window.get())->mapFrom(m_window.get(), inWindow));
+    const QPoint inWindow = t->mapTo(m_window, spotIn(t, spot));
+    QTest::mouseClick(m_window->childAt(inWindow) ?: m_window, button, {},
+                      (m_window->childAt(inWindow) ?: m_window)->mapFrom(m_window, inWindow));
     QCOMPARE(m_launcher->calls().size(), expectedCalls);
     if (expectedCalls)
         QCOMPARE(m_launcher->calls().first().address, portalTiles[messagerie].address.toString());
@@ -260,7 +255,7 @@ void TestPortalGrid::everyClickActsAgain()
     QTest::mouseClick(tap, Qt::LeftButton, {}, logo, 1);
     QCOMPARE(callsFor(Call::CanLaunch), 2);
     // A double click, as the window system delivers it, is two clicks as well.
-    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, tap->mapTo(m_window.get(), logo));
+    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, tap->mapTo(m_window, logo));
     QCOMPARE(callsFor(Call::CanLaunch), 4);
     QTRY_COMPARE(callsFor(Call::Launch), 4);
 }
@@ -306,7 +301,7 @@ void TestPortalGrid::refusedAddressIsReportedAndTheWindowStaysAsItWas()
 void TestPortalGrid::tabVisitsTilesInTableOrder()
 {
     m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     tile(0)->tapArea()->setFocus(Qt::TabFocusReason);
     for (int i = 1; i < m_grid->tileCount(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -326,7 +321,7 @@ void TestPortalGrid::spaceAndEnterActivateTheFocusedTile()
 {
     QFETCH(Qt::Key, key);
     m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     TapArea *tap = tile(messagerie)->tapArea();
     tap->setFocus(Qt::TabFocusReason);
     QTest::keyClick(tap, key);
@@ -338,7 +333,7 @@ void TestPortalGrid::keyboardScrollingReachesTheGridFromAFocusedTile()
 {
     showWithBody(1000, 400);
     m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     TapArea *tap = tile(0)->tapArea();
     tap->setFocus(Qt::TabFocusReason);
     QScrollBar *bar = m_grid->verticalScrollBar();
