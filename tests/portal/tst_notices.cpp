@@ -68,33 +68,26 @@ private slots:
     void screenReadersSeeADialogNamedByItsTitle();
 
 private:
-    void showWithBody(int width, int height);
-    TapArea *tap(int index) const { return m_grid->tile(index)->tapArea(); }
+    TapArea *tap(int index) const { return m_portal->grid->tile(index)->tapArea(); }
     QPoint logoInWindow(int index) const;
     void click(QPoint inWindow);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     void openByClick(int index);
-    ModalDialog *dialog() const { return qobject_cast<ModalDialog *>(m_window->top()); }
+    ModalDialog *dialog() const { return qobject_cast<ModalDialog *>(m_portal->window->top()); }
     DialogCard *card() const { return dialog() ? dialog()->findChild<DialogCard *>() : nullptr; }
     QPushButton *okButton() const { return card() && card()->buttons().size() == 1 ? card()->buttons().first() : nullptr; }
-    QRect cardInWindow() const { return QRect(card()->mapTo(m_window, QPoint()), card()->size()); }
+    QRect cardInWindow() const { return QRect(card()->mapTo(m_portal->window.get(), QPoint()), card()->size()); }
 
     std::unique_ptr<PortalWindow> m_portal;
-    ScriptedUrlLauncher *m_launcher = nullptr;
-    PageStack *m_window = nullptr;
-    CustomScrollViewPage *m_grid = nullptr;
 };
 
 void TestNotices::init()
 {
     m_portal = std::make_unique<PortalWindow>();
-    m_launcher = &m_portal->launcher;
-    m_window = m_portal->window.get();
-    m_grid = m_portal->grid;
-    QVERIFY(m_grid);
-    showWithBody(1000, 800);
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(m_portal->grid);
+    QVERIFY(m_portal->showWithBody(1000, 800));
+    m_portal->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_portal->window.get()));
 }
 
 void TestNotices::cleanup()
@@ -102,33 +95,28 @@ void TestNotices::cleanup()
     m_portal.reset();
 }
 
-void TestNotices::showWithBody(int width, int height)
-{
-    QVERIFY(m_portal->showWithBody(width, height));
-}
-
 QPoint TestNotices::logoInWindow(int index) const
 {
-    return tap(index)->mapTo(m_window, tap(index)->imageRect().center());
+    return tap(index)->mapTo(m_portal->window.get(), tap(index)->imageRect().center());
 }
 
 // Through the window, as the window system delivers a click: whatever lies
 // on top at that point receives it.
 void TestNotices::click(QPoint inWindow)
 {
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, inWindow);
+    QTest::mouseClick(m_portal->window->windowHandle(), Qt::LeftButton, {}, inWindow);
 }
 
 // To whatever has the keyboard focus.
 void TestNotices::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(m_window->windowHandle(), key, modifiers);
+    QTest::keyClick(m_portal->window->windowHandle(), key, modifiers);
 }
 
 void TestNotices::openByClick(int index)
 {
     click(logoInWindow(index));
-    QCOMPARE(m_window->depth(), 2);
+    QCOMPARE(m_portal->window->depth(), 2);
     QVERIFY(card());
 }
 
@@ -145,7 +133,7 @@ void TestNotices::tileOpensItsNoticeOverTheHomePage()
     QFETCH(QString, message);
     QFETCH(QString, button);
 
-    QWidget *home = m_window->top();
+    QWidget *home = m_portal->window->top();
     openByClick(tileIndex);
     QCOMPARE(card()->titleLabel()->text(), title);
     QCOMPARE(card()->messageLabel()->text(), message);
@@ -155,19 +143,19 @@ void TestNotices::tileOpensItsNoticeOverTheHomePage()
     QVERIFY(okButton()->isVisible());
 
     // The shade covers the whole window; the page stays underneath, shown.
-    QCOMPARE(dialog()->geometry(), m_window->rect());
-    QCOMPARE(m_window->entryAt(0), home);
+    QCOMPARE(dialog()->geometry(), m_portal->window->rect());
+    QCOMPARE(m_portal->window->entryAt(0), home);
     QVERIFY(home->isVisible());
     // A compact card, centred, with the whole message on it.
     const QRect c = cardInWindow();
-    QVERIFY(qAbs(c.center().x() - m_window->rect().center().x()) <= 1);
-    QVERIFY(qAbs(c.center().y() - m_window->rect().center().y()) <= 1);
-    QVERIFY(c.width() < m_window->width() / 2);
+    QVERIFY(qAbs(c.center().x() - m_portal->window->rect().center().x()) <= 1);
+    QVERIFY(qAbs(c.center().y() - m_portal->window->rect().center().y()) <= 1);
+    QVERIFY(c.width() < m_portal->window->width() / 2);
     QVERIFY(card()->messageLabel()->height() >= card()->messageLabel()->heightForWidth(card()->messageLabel()->width()));
-    QVERIFY(c.contains(okButton()->mapTo(m_window, okButton()->rect().bottomRight())));
+    QVERIFY(c.contains(okButton()->mapTo(m_portal->window.get(), okButton()->rect().bottomRight())));
     // The button sits at the right of the action row.
     QVERIFY(okButton()->geometry().right() > card()->width() * 3 / 4);
-    QVERIFY(m_launcher->calls().isEmpty());
+    QVERIFY(m_portal->launcher.calls().isEmpty());
 }
 
 void TestNotices::closingLeavesTheHomePageAsItWas_data()
@@ -195,12 +183,12 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
 
     // Short enough for the grid to scroll; scrolled to the bottom, where the
     // notice tiles are.
-    showWithBody(1000, 400);
-    QScrollBar *bar = m_grid->verticalScrollBar();
+    QVERIFY(m_portal->showWithBody(1000, 400));
+    QScrollBar *bar = m_portal->grid->verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
     const int scrolled = bar->value();
-    QWidget *home = m_window->top();
+    QWidget *home = m_portal->window->top();
 
     openByClick(tileIndex);
     QPointer<ModalDialog> opened = dialog();
@@ -208,7 +196,7 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
 
     switch (how) {
     case Close::ClickOk:
-        click(okButton()->mapTo(m_window, okButton()->rect().center()));
+        click(okButton()->mapTo(m_portal->window.get(), okButton()->rect().center()));
         break;
     case Close::SpaceOnOk:
         key(Qt::Key_Space);
@@ -222,7 +210,7 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
     case Close::ClickShadeOverAddressTile: {
         // A point on the shade, off the card, with an address tile's tap area
         // right beneath it.
-        const QRect viewport(m_grid->mapTo(m_window, QPoint()), m_grid->size());
+        const QRect viewport(m_portal->grid->mapTo(m_portal->window.get(), QPoint()), m_portal->grid->size());
         QPoint spot;
         for (size_t i = 0; i < portalTiles.size() && spot.isNull(); ++i) {
             const QPoint p = logoInWindow(int(i));
@@ -230,50 +218,50 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
                 spot = p;
         }
         QVERIFY(!spot.isNull());
-        QVERIFY(qobject_cast<TapArea *>(home->childAt(home->mapFrom(m_window, spot))));
-        QCOMPARE(m_window->childAt(spot), dialog());
+        QVERIFY(qobject_cast<TapArea *>(home->childAt(home->mapFrom(m_portal->window.get(), spot))));
+        QCOMPARE(m_portal->window->childAt(spot), dialog());
         click(spot);
         break;
     }
     }
 
-    QCOMPARE(m_window->depth(), 1);
-    QCOMPARE(m_window->top(), home);
+    QCOMPARE(m_portal->window->depth(), 1);
+    QCOMPARE(m_portal->window->top(), home);
     QVERIFY(home->isVisible());
     QVERIFY(home->isEnabled());
     QCOMPARE(bar->value(), scrolled);
-    QCOMPARE(m_grid->overlayScrollBar()->value(), scrolled);
+    QCOMPARE(m_portal->grid->overlayScrollBar()->value(), scrolled);
     QTRY_VERIFY(opened.isNull());
-    QVERIFY(m_launcher->calls().isEmpty());
+    QVERIFY(m_portal->launcher.calls().isEmpty());
 }
 
 void TestNotices::clicksOnTheCardKeepItOpen()
 {
     openByClick(broxen);
     QLabel *message = card()->messageLabel();
-    click(message->mapTo(m_window, message->rect().center()));
-    click(card()->mapTo(m_window, QPoint(4, card()->height() - 4)));  // the card's own margin
-    click(card()->titleLabel()->mapTo(m_window, QPoint(2, 2)));
-    QCOMPARE(m_window->depth(), 2);
+    click(message->mapTo(m_portal->window.get(), message->rect().center()));
+    click(card()->mapTo(m_portal->window.get(), QPoint(4, card()->height() - 4)));  // the card's own margin
+    click(card()->titleLabel()->mapTo(m_portal->window.get(), QPoint(2, 2)));
+    QCOMPARE(m_portal->window->depth(), 2);
 
     // Pressed on the shade, released on the card: not a click outside.
-    const QPoint shade(10, m_window->height() - 10);
-    QTest::mousePress(m_window->windowHandle(), Qt::LeftButton, {}, shade);
-    QTest::mouseMove(m_window->windowHandle(), message->mapTo(m_window, message->rect().center()));
-    QTest::mouseRelease(m_window->windowHandle(), Qt::LeftButton, {}, message->mapTo(m_window, message->rect().center()));
-    QCOMPARE(m_window->depth(), 2);
+    const QPoint shade(10, m_portal->window->height() - 10);
+    QTest::mousePress(m_portal->window->windowHandle(), Qt::LeftButton, {}, shade);
+    QTest::mouseMove(m_portal->window->windowHandle(), message->mapTo(m_portal->window.get(), message->rect().center()));
+    QTest::mouseRelease(m_portal->window->windowHandle(), Qt::LeftButton, {}, message->mapTo(m_portal->window.get(), message->rect().center()));
+    QCOMPARE(m_portal->window->depth(), 2);
     // The right button on the shade does not close it either.
-    QTest::mouseClick(m_window->windowHandle(), Qt::RightButton, {}, shade);
-    QCOMPARE(m_window->depth(), 2);
+    QTest::mouseClick(m_portal->window->windowHandle(), Qt::RightButton, {}, shade);
+    QCOMPARE(m_portal->window->depth(), 2);
 }
 
 void TestNotices::homePageTakesNoInputWhileOpen()
 {
-    showWithBody(1000, 400);
-    QScrollBar *bar = m_grid->verticalScrollBar();
+    QVERIFY(m_portal->showWithBody(1000, 400));
+    QScrollBar *bar = m_portal->grid->verticalScrollBar();
     tap(broxen)->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Space);
-    QCOMPARE(m_window->depth(), 2);
+    QCOMPARE(m_portal->window->depth(), 2);
     QPointer<ModalDialog> first = dialog();
     QTRY_COMPARE(QApplication::focusWidget(), okButton());
 
@@ -293,7 +281,7 @@ void TestNotices::homePageTakesNoInputWhileOpen()
     // Even keys sent straight at tiles go nowhere: no second notice, no launch.
     QTest::keyClick(tap(ulmi), Qt::Key_Space);
     QTest::keyClick(tap(0), Qt::Key_Return);
-    QCOMPARE(m_window->depth(), 2);
+    QCOMPARE(m_portal->window->depth(), 2);
     QCOMPARE(dialog(), first.data());
     QCOMPARE(card()->titleLabel()->text(), QStringLiteral("Info BROXEN"));
 
@@ -302,8 +290,8 @@ void TestNotices::homePageTakesNoInputWhileOpen()
     bar->setValue(bar->maximum());
     QVERIFY(!cardInWindow().contains(logoInWindow(ulmi)));
     click(logoInWindow(ulmi));
-    QCOMPARE(m_window->depth(), 1);
-    QVERIFY(m_launcher->calls().isEmpty());
+    QCOMPARE(m_portal->window->depth(), 1);
+    QVERIFY(m_portal->launcher.calls().isEmpty());
 }
 
 void TestNotices::focusMovesIntoTheNoticeAndBackToTheTile_data()
@@ -334,26 +322,26 @@ void TestNotices::focusMovesIntoTheNoticeAndBackToTheTile()
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        QVERIFY(!m_window->isActiveWindow());
+        QVERIFY(!m_portal->window->isActiveWindow());
     }
 
     if (openWithKeyboard) {
         tap(tileIndex)->setFocus(Qt::TabFocusReason);
         key(Qt::Key_Space);
-        QCOMPARE(m_window->depth(), 2);
+        QCOMPARE(m_portal->window->depth(), 2);
     } else {
         openByClick(tileIndex);
     }
     // The window's focus widget: the one that has the keyboard once the window is active.
-    QTRY_COMPARE(m_window->focusWidget(), okButton());
+    QTRY_COMPARE(m_portal->window->focusWidget(), okButton());
 
     QSignalSpy focusChanges(qApp, &QApplication::focusChanged);
     if (closeWithEscape)
         key(Qt::Key_Escape);
     else
-        click(okButton()->mapTo(m_window, okButton()->rect().center()));
-    QCOMPARE(m_window->depth(), 1);
-    QTRY_COMPARE(m_window->focusWidget(), tap(tileIndex));
+        click(okButton()->mapTo(m_portal->window.get(), okButton()->rect().center()));
+    QCOMPARE(m_portal->window->depth(), 1);
+    QTRY_COMPARE(m_portal->window->focusWidget(), tap(tileIndex));
     if (windowActive) {
         QCOMPARE(QApplication::focusWidget(), tap(tileIndex));
         // Straight back, not by way of another widget of the page.
@@ -384,8 +372,8 @@ void TestNotices::eachOpeningIsAFreshNoticeWithItsOwnTexts()
         QCOMPARE(card()->messageLabel()->text(), e.message.toString());
         QCOMPARE(okButton()->text(), QStringLiteral("OK"));
         previous = dialog();
-        click(okButton()->mapTo(m_window, okButton()->rect().center()));
-        QCOMPARE(m_window->depth(), 1);
+        click(okButton()->mapTo(m_portal->window.get(), okButton()->rect().center()));
+        QCOMPARE(m_portal->window->depth(), 1);
         QTRY_VERIFY(previous.isNull());
     }
 }

@@ -61,25 +61,18 @@ private slots:
     void homeTitleStaysCentredWithoutBackControl();
 
 private:
-    void showWithBody(int width, int height);
-    Tile *tile(int index) const { return m_grid->tile(index); }
+    Tile *tile(int index) const { return m_portal->grid->tile(index); }
     QPoint spotIn(Tile *tile, Spot spot) const;
     int callsFor(Call::Op op) const;
 
     std::unique_ptr<PortalWindow> m_portal;
-    ScriptedUrlLauncher *m_launcher = nullptr;
-    PageStack *m_window = nullptr;
-    CustomScrollViewPage *m_grid = nullptr;
 };
 
 void TestPortalGrid::init()
 {
     m_portal = std::make_unique<PortalWindow>();
-    m_launcher = &m_portal->launcher;
-    m_window = m_portal->window.get();
-    m_grid = m_portal->grid;
-    QVERIFY(m_grid);
-    showWithBody(1000, 800);
+    QVERIFY(m_portal->grid);
+    QVERIFY(m_portal->showWithBody(1000, 800));
 }
 
 void TestPortalGrid::cleanup()
@@ -87,15 +80,10 @@ void TestPortalGrid::cleanup()
     m_portal.reset();
 }
 
-void TestPortalGrid::showWithBody(int width, int height)
-{
-    QVERIFY(m_portal->showWithBody(width, height));
-}
-
 int TestPortalGrid::callsFor(Call::Op op) const
 {
     int n = 0;
-    for (const Call &call : m_launcher->calls())
+    for (const Call &call : m_portal->launcher.calls())
         n += call.op == op;
     return n;
 }
@@ -126,7 +114,7 @@ QPoint TestPortalGrid::spotIn(Tile *t, Spot spot) const
 void TestPortalGrid::tilesFillThreeRowsOfFourFourAndThree()
 {
     const qreal cell = (1000 - 70) / 4.0;
-    for (int i = 0; i < m_grid->tileCount(); ++i) {
+    for (int i = 0; i < m_portal->grid->tileCount(); ++i) {
         const QRect g = tile(i)->geometry();
         const QPointF expected(20 + (i % 4) * (cell + 10), 20 + (i / 4) * (cell + 10));
         QVERIFY2(qAbs(g.x() - expected.x()) <= 1 && qAbs(g.y() - expected.y()) <= 1, qPrintable(QString::number(i)));
@@ -135,8 +123,8 @@ void TestPortalGrid::tilesFillThreeRowsOfFourFourAndThree()
     }
     // The twelfth cell is empty: the grid's own background shows there.
     const QPoint twelfth(int(20 + 3 * (cell + 10) + cell / 2), int(20 + 2 * (cell + 10) + cell / 2));
-    QCOMPARE(m_grid->widget()->childAt(twelfth), nullptr);
-    QCOMPARE(m_grid->widget()->height(), 758);  // 757.5 rounded up
+    QCOMPARE(m_portal->grid->widget()->childAt(twelfth), nullptr);
+    QCOMPARE(m_portal->grid->widget()->height(), 758);  // 757.5 rounded up
 }
 
 void TestPortalGrid::scrollsOnlyWhenTheContentIsTaller_data()
@@ -155,19 +143,19 @@ void TestPortalGrid::scrollsOnlyWhenTheContentIsTaller()
     QFETCH(int, bodyHeight);
     QFETCH(bool, scrolls);
 
-    showWithBody(1000, bodyHeight);
-    QCOMPARE(m_grid->verticalScrollBar()->maximum() > 0, scrolls);
-    QCOMPARE(m_grid->overlayScrollBar()->isVisible(), scrolls);
+    QVERIFY(m_portal->showWithBody(1000, bodyHeight));
+    QCOMPARE(m_portal->grid->verticalScrollBar()->maximum() > 0, scrolls);
+    QCOMPARE(m_portal->grid->overlayScrollBar()->isVisible(), scrolls);
     // The scroll bar never takes width from the cells, and never covers a tile.
     QVERIFY(qAbs(tile(3)->width() - 232.5) <= 1);
     if (scrolls)
-        QVERIFY(m_grid->overlayScrollBar()->geometry().left() > tile(3)->geometry().right());
+        QVERIFY(m_portal->grid->overlayScrollBar()->geometry().left() > tile(3)->geometry().right());
 
     // A wheel turn moves the grid only when it scrolls.
-    QWheelEvent wheel(QPointF(500, 100), m_grid->mapToGlobal(QPointF(500, 100)), {}, {0, -120},
+    QWheelEvent wheel(QPointF(500, 100), m_portal->grid->mapToGlobal(QPointF(500, 100)), {}, {0, -120},
                       Qt::NoButton, {}, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(m_grid->viewport(), &wheel);
-    QCOMPARE(m_grid->verticalScrollBar()->value() > 0, scrolls);
+    QApplication::sendEvent(m_portal->grid->viewport(), &wheel);
+    QCOMPARE(m_portal->grid->verticalScrollBar()->value() > 0, scrolls);
 }
 
 void TestPortalGrid::logosAreScaledDownButNeverEnlarged_data()
@@ -185,9 +173,9 @@ void TestPortalGrid::logosAreScaledDownButNeverEnlarged()
     QFETCH(int, width);
     QFETCH(bool, natural);
 
-    showWithBody(width, 700);
+    QVERIFY(m_portal->showWithBody(width, 700));
     const QSize naturalSize = loadAssetPixmap(portalTiles[0].logoPath).deviceIndependentSize().toSize();
-    for (int i = 0; i < m_grid->tileCount(); ++i) {
+    for (int i = 0; i < m_portal->grid->tileCount(); ++i) {
         const QRect shown = tile(i)->tapArea()->imageRect();
         if (natural) {
             QCOMPARE(shown.size(), naturalSize);
@@ -205,13 +193,13 @@ void TestPortalGrid::logosAreScaledDownButNeverEnlarged()
 void TestPortalGrid::narrowBodyGivesEmptyCellsAndNothingFails()
 {
     for (int width : {70, 30, 1, 0}) {
-        m_window->resize(width, 400);
+        m_portal->window->resize(width, 400);
         QCoreApplication::processEvents();
-        for (int i = 0; i < m_grid->tileCount(); ++i)
+        for (int i = 0; i < m_portal->grid->tileCount(); ++i)
             QCOMPARE(tile(i)->size(), QSize(0, 0));
     }
     // Growing again brings the tiles back.
-    showWithBody(1000, 800);
+    QVERIFY(m_portal->showWithBody(1000, 800));
     QVERIFY(tile(0)->width() > 200);
 }
 
@@ -239,12 +227,12 @@ void TestPortalGrid::clickRunsTheActionOnlyInTheTapArea()
     QFETCH(int, expectedCalls);
 
     Tile *t = tile(messagerie);
-    const QPoint inWindow = t->mapTo(m_window, spotIn(t, spot));
-    QTest::mouseClick(m_window->childAt(inWindow) ?: m_window, button, {},
-                      (m_window->childAt(inWindow) ?: m_window)->mapFrom(m_window, inWindow));
-    QCOMPARE(m_launcher->calls().size(), expectedCalls);
+    const QPoint inWindow = t->mapTo(m_portal->window.get(), spotIn(t, spot));
+    QTest::mouseClick(m_portal->window->childAt(inWindow) ?: m_portal->window.get(), button, {},
+                      (m_portal->window->childAt(inWindow) ?: m_portal->window.get())->mapFrom(m_portal->window.get(), inWindow));
+    QCOMPARE(m_portal->launcher.calls().size(), expectedCalls);
     if (expectedCalls)
-        QCOMPARE(m_launcher->calls().first().address, portalTiles[messagerie].address.toString());
+        QCOMPARE(m_portal->launcher.calls().first().address, portalTiles[messagerie].address.toString());
 }
 
 void TestPortalGrid::everyClickActsAgain()
@@ -255,7 +243,7 @@ void TestPortalGrid::everyClickActsAgain()
     QTest::mouseClick(tap, Qt::LeftButton, {}, logo, 1);
     QCOMPARE(callsFor(Call::CanLaunch), 2);
     // A double click, as the window system delivers it, is two clicks as well.
-    QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {}, tap->mapTo(m_window, logo));
+    QTest::mouseDClick(m_portal->window->windowHandle(), Qt::LeftButton, {}, tap->mapTo(m_portal->window.get(), logo));
     QCOMPARE(callsFor(Call::CanLaunch), 4);
     QTRY_COMPARE(callsFor(Call::Launch), 4);
 }
@@ -275,24 +263,24 @@ void TestPortalGrid::eachAddressTileHandsOverItsAddressUnchanged()
     TapArea *tap = tile(index)->tapArea();
     QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
     const QString address = portalTiles[index].address.toString();
-    QTRY_COMPARE(m_launcher->calls().size(), 2);
-    QCOMPARE(m_launcher->calls().at(0), (Call{Call::CanLaunch, address, std::nullopt}));
-    QCOMPARE(m_launcher->calls().at(1), (Call{Call::Launch, address, LaunchOptions::forAddress(address)}));
-    QVERIFY(m_launcher->calls().at(1).options->preferInAppBrowserView);
+    QTRY_COMPARE(m_portal->launcher.calls().size(), 2);
+    QCOMPARE(m_portal->launcher.calls().at(0), (Call{Call::CanLaunch, address, std::nullopt}));
+    QCOMPARE(m_portal->launcher.calls().at(1), (Call{Call::Launch, address, LaunchOptions::forAddress(address)}));
+    QVERIFY(m_portal->launcher.calls().at(1).options->preferInAppBrowserView);
     QCOMPARE(tap->toolTip(), address);
 }
 
 void TestPortalGrid::refusedAddressIsReportedAndTheWindowStaysAsItWas()
 {
     const QString address = portalTiles[messagerie].address.toString();
-    m_launcher->script(Call::CanLaunch, address, ScriptedUrlLauncher::Outcome::False);
+    m_portal->launcher.script(Call::CanLaunch, address, ScriptedUrlLauncher::Outcome::False);
     QTest::ignoreMessage(QtWarningMsg, qPrintable("Uncaught error: Could not launch " + address));
 
     TapArea *tap = tile(messagerie)->tapArea();
     QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
     QTest::qWait(30);  // let the refusal arrive and be reported
     QCOMPARE(callsFor(Call::Launch), 0);
-    QCOMPARE(m_window->depth(), 1);
+    QCOMPARE(m_portal->window->depth(), 1);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     QVERIFY(tap->isEnabled());
     QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
@@ -300,10 +288,10 @@ void TestPortalGrid::refusedAddressIsReportedAndTheWindowStaysAsItWas()
 
 void TestPortalGrid::tabVisitsTilesInTableOrder()
 {
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_portal->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_portal->window.get()));
     tile(0)->tapArea()->setFocus(Qt::TabFocusReason);
-    for (int i = 1; i < m_grid->tileCount(); ++i) {
+    for (int i = 1; i < m_portal->grid->tileCount(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), tile(i)->tapArea());
     }
@@ -320,27 +308,27 @@ void TestPortalGrid::spaceAndEnterActivateTheFocusedTile_data()
 void TestPortalGrid::spaceAndEnterActivateTheFocusedTile()
 {
     QFETCH(Qt::Key, key);
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_portal->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_portal->window.get()));
     TapArea *tap = tile(messagerie)->tapArea();
     tap->setFocus(Qt::TabFocusReason);
     QTest::keyClick(tap, key);
-    QCOMPARE(m_launcher->calls().size(), 1);
-    QCOMPARE(m_launcher->calls().first().address, portalTiles[messagerie].address.toString());
+    QCOMPARE(m_portal->launcher.calls().size(), 1);
+    QCOMPARE(m_portal->launcher.calls().first().address, portalTiles[messagerie].address.toString());
 }
 
 void TestPortalGrid::keyboardScrollingReachesTheGridFromAFocusedTile()
 {
-    showWithBody(1000, 400);
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QVERIFY(m_portal->showWithBody(1000, 400));
+    m_portal->window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_portal->window.get()));
     TapArea *tap = tile(0)->tapArea();
     tap->setFocus(Qt::TabFocusReason);
-    QScrollBar *bar = m_grid->verticalScrollBar();
+    QScrollBar *bar = m_portal->grid->verticalScrollBar();
     QCOMPARE(bar->value(), 0);
     QTest::keyClick(tap, Qt::Key_PageDown);
     QVERIFY(bar->value() > 0);
-    QCOMPARE(m_grid->overlayScrollBar()->value(), bar->value());
+    QCOMPARE(m_portal->grid->overlayScrollBar()->value(), bar->value());
     QTest::keyClick(tap, Qt::Key_PageUp);
     QCOMPARE(bar->value(), 0);
     QTest::keyClick(tap, Qt::Key_End);
@@ -357,7 +345,7 @@ void TestPortalGrid::keyboardScrollingReachesTheGridFromAFocusedTile()
 
 void TestPortalGrid::screenReadersSeeNamedButtons()
 {
-    for (int i = 0; i < m_grid->tileCount(); ++i) {
+    for (int i = 0; i < m_portal->grid->tileCount(); ++i) {
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(tile(i)->tapArea());
         QVERIFY(a);
         QCOMPARE(a->role(), QAccessible::Button);
@@ -367,7 +355,7 @@ void TestPortalGrid::screenReadersSeeNamedButtons()
             QVERIFY(a->text(QAccessible::Description).contains(portalTiles[i].address.toString()));
     }
     QAccessibleInterface *title = QAccessible::queryAccessibleInterface(
-        static_cast<Page *>(m_window->top())->topBar()->titleLabel());
+        static_cast<Page *>(m_portal->window->top())->topBar()->titleLabel());
     QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Vivevoz KORIV"));
 }
 
@@ -393,10 +381,10 @@ void TestPortalGrid::missingLogoLeavesAWorkingTileWithoutImage()
 
 void TestPortalGrid::rootDeclaresTitleAndOneLocale()
 {
-    QCOMPARE(m_window->windowTitle(), QStringLiteral("Vivevoz KORIV"));
+    QCOMPARE(m_portal->window->windowTitle(), QStringLiteral("Vivevoz KORIV"));
     QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Vivevoz KORIV"));
     QCOMPARE(QLocale().name(), QStringLiteral("en_US"));  // whatever LANG says (the test runs with fr_FR)
-    QCOMPARE(m_window->depth(), 1);
+    QCOMPARE(m_portal->window->depth(), 1);
 }
 
 void TestPortalGrid::homeTitleStaysCentredWithoutBackControl_data()
@@ -410,8 +398,8 @@ void TestPortalGrid::homeTitleStaysCentredWithoutBackControl_data()
 void TestPortalGrid::homeTitleStaysCentredWithoutBackControl()
 {
     QFETCH(int, width);
-    showWithBody(width, 600);
-    TopBar *bar = static_cast<Page *>(m_window->top())->topBar();
+    QVERIFY(m_portal->showWithBody(width, 600));
+    TopBar *bar = static_cast<Page *>(m_portal->window->top())->topBar();
     QCOMPARE(bar->backButton(), nullptr);
     QLabel *title = bar->titleLabel();
     QCOMPARE(title->text(), QStringLiteral("Vivevoz KORIV"));
