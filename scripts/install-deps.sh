@@ -7,7 +7,7 @@ set -euo pipefail
 packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(
     cmake make g++ pkg-config
-    qt6-base-dev qt6-svg-dev
+    qt6-base-dev
     fonts-dejavu-core
     xdg-utils      # the system URL launcher on Linux, and its end-to-end tests
     xvfb xauth     # a display for smoke tests and screenshots
@@ -17,7 +17,7 @@ packages=("$@")
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "This machine has no apt-get. Install by hand: a C++20 compiler, CMake >= 3.21," >&2
-    echo "Qt 6.4+ (Core, Gui, Widgets, Svg, Test), xdg-utils, Xvfb and the DejaVu fonts;" >&2
+    echo "Qt 6.4+ (Core, Gui, Widgets, Test), xdg-utils, Xvfb and the DejaVu fonts;" >&2
     echo "for the packaging tests also dpkg-dev, desktop-file-utils and appstream." >&2
     exit 1
 fi

@@ -1,31 +1,24 @@
 #include "MapRowDelegate.h"
 
+#include "ListGlyphs.h"
 #include "MapListView.h"
-#include "ui/Assets.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 
 namespace koriv {
 
 namespace {
 
-constexpr int glyphSize = 24;
+constexpr int glyphSize = listGlyphSize;
 constexpr int padding = 16;
-constexpr QStringView albumGlyph = u"images/glyphs/album.svg";
-constexpr QStringView moreGlyph = u"images/glyphs/more-vert.svg";
 
 } // namespace
 
 MapRowDelegate::MapRowDelegate(QObject *parent)
     : QStyledItemDelegate(parent)
-    , m_album(std::make_unique<QSvgRenderer>(assetResourcePath(albumGlyph)))
-    , m_more(std::make_unique<QSvgRenderer>(assetResourcePath(moreGlyph)))
 {
 }
-
-MapRowDelegate::~MapRowDelegate() = default;
 
 QRect MapRowDelegate::albumRect(const QRect &row)
 {
@@ -44,16 +37,10 @@ QRect MapRowDelegate::titleRect(const QRect &row)
     return {left, row.top(), qMax(0, right - left), row.height()};
 }
 
-const QPixmap &MapRowDelegate::glyph(QSvgRenderer &renderer, QPixmap &cache, qreal dpr) const
+const QPixmap &MapRowDelegate::glyph(ListGlyph which, QPixmap &cache, qreal dpr) const
 {
-    if (cache.isNull() || !qFuzzyCompare(cache.devicePixelRatio(), dpr)) {
-        cache = QPixmap(QSize(glyphSize, glyphSize) * dpr);
-        cache.fill(Qt::transparent);
-        QPainter p(&cache);
-        renderer.render(&p);
-        p.end();
-        cache.setDevicePixelRatio(dpr);
-    }
+    if (cache.isNull() || !qFuzzyCompare(cache.devicePixelRatio(), dpr))
+        cache = renderListGlyph(which, dpr);
     return cache;
 }
 
@@ -67,8 +54,8 @@ void MapRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         painter->fillRect(row, theme::hover);
 
     const qreal dpr = painter->device()->devicePixelRatioF();
-    painter->drawPixmap(albumRect(row).topLeft(), glyph(*m_album, m_albumPixmap, dpr));
-    painter->drawPixmap(moreRect(row).topLeft(), glyph(*m_more, m_morePixmap, dpr));
+    painter->drawPixmap(albumRect(row).topLeft(), glyph(ListGlyph::Album, m_albumPixmap, dpr));
+    painter->drawPixmap(moreRect(row).topLeft(), glyph(ListGlyph::More, m_morePixmap, dpr));
 
     const QRect text = titleRect(row);
     const QString title = index.data(Qt::DisplayRole).toString();

@@ -3,15 +3,13 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
-#include <memory>
-
-class QSvgRenderer;
-
 namespace koriv {
+
+enum class ListGlyph;
 
 // Paints a map list row, dense: the album glyph, the title on one line
 // (elided), the vertical three-dots glyph. Hover and keyboard focus show;
-// selection never does. The glyphs are loaded once and drawn by every row.
+// selection never does. The glyphs are drawn once and shared by every row.
 class MapRowDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
@@ -20,7 +18,6 @@ public:
     static constexpr int rowHeight = 44;
 
     explicit MapRowDelegate(QObject *parent = nullptr);
-    ~MapRowDelegate() override;
 
     // Where the glyphs and the title sit within a row's rectangle.
     static QRect albumRect(const QRect &row);
@@ -32,10 +29,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    const QPixmap &glyph(QSvgRenderer &renderer, QPixmap &cache, qreal dpr) const;
+    const QPixmap &glyph(ListGlyph which, QPixmap &cache, qreal dpr) const;
 
-    std::unique_ptr<QSvgRenderer> m_album;
-    std::unique_ptr<QSvgRenderer> m_more;
     mutable QPixmap m_albumPixmap;
     mutable QPixmap m_morePixmap;
 };
