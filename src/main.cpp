@@ -4,7 +4,9 @@
 #include "win32/AppIdentity.h"
 #endif
 
-int main()
+// The parameters are never read; they are declared because Qt's Windows
+// entry point calls qMain(int, char **) and the link needs that signature.
+int main(int, char **)
 {
 #ifdef _WIN32
     // Before the first window, so the taskbar groups and pins the portal under
