@@ -149,14 +149,15 @@ void TestLaunchUrl::operationsAreIndependentAndEndInTheOrderAnswered()
 {
     const QString refused = QStringLiteral("http://vantix.koriv.example");
     m_launcher->script(Call::CanLaunch, refused, Outcome::False);
-    m_launcher->setDelay(30);
+    m_launcher->hold(refused);
     QFuture<void> slow = _launchURL(refused);
-    m_launcher->setDelay(0);
     QFuture<void> first = _launchURL(QStringLiteral("https://meet.koriv.example"));
     QFuture<void> second = _launchURL(QStringLiteral("https://meet.koriv.example"));
 
+    // The first call is answered last: the later ones end without waiting for it.
     QTRY_VERIFY(first.isFinished() && second.isFinished());
     QVERIFY(!slow.isFinished());
+    m_launcher->releaseHeld();
     QTRY_VERIFY(slow.isFinished());
     QCOMPARE(endingOf(first), QString());
     QCOMPARE(endingOf(second), QString());

@@ -45,7 +45,25 @@ QFuture<bool> ScriptedUrlLauncher::answer(Call call)
         m_unanswered.push_back(std::move(promise));
         return future;
     }
-    QTimer::singleShot(m_nextDelay ? m_nextDelay() : m_delayMs, this, [promise, scripted] {
+    if (m_held.contains(m_calls.constLast().address)) {
+        m_waiting.emplace_back(std::move(promise), scripted);
+        return future;
+    }
+    settle(promise, scripted, m_nextDelay ? m_nextDelay() : m_delayMs);
+    return future;
+}
+
+void ScriptedUrlLauncher::releaseHeld()
+{
+    m_held.clear();
+    for (const auto &[promise, scripted] : std::exchange(m_waiting, {}))
+        settle(promise, scripted, 0);
+}
+
+void ScriptedUrlLauncher::settle(const std::shared_ptr<QPromise<bool>> &promise,
+                                 const Answer &scripted, int delayMs)
+{
+    QTimer::singleShot(delayMs, this, [promise, scripted] {
         if (scripted.outcome == Outcome::Error) {
             const QString text = scripted.errorText.isEmpty() ? QStringLiteral("scripted launcher error")
                                                               : scripted.errorText;
@@ -55,7 +73,6 @@ QFuture<bool> ScriptedUrlLauncher::answer(Call call)
         }
         promise->finish();
     });
-    return future;
 }
 
 } // namespace koriv

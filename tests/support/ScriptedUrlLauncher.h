@@ -7,10 +7,12 @@
 #include <QList>
 #include <QObject>
 #include <QPromise>
+#include <QSet>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace koriv {
@@ -45,6 +47,10 @@ public:
     void setDelays(std::function<int()> nextDelay) { m_nextDelay = std::move(nextDelay); }
     // While set, calls are recorded but their futures stay unfinished.
     void setNeverAnswer(bool never) { m_neverAnswer = never; }
+    // Calls for `address` wait, recorded, until releaseHeld() lets them answer
+    // as scripted: a slow answer whose order does not depend on timers.
+    void hold(const QString &address) { m_held.insert(address); }
+    void releaseHeld();
 
     QList<Call> calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
@@ -63,6 +69,7 @@ private:
     };
 
     QFuture<bool> answer(Call call);
+    void settle(const std::shared_ptr<QPromise<bool>> &promise, const Answer &scripted, int delayMs);
 
     QHash<QString, Answer> m_scripts[2];
     Answer m_defaults[2];
@@ -71,6 +78,8 @@ private:
     bool m_neverAnswer = false;
     QList<Call> m_calls;
     std::vector<std::shared_ptr<QPromise<bool>>> m_unanswered; // kept so they stay pending
+    QSet<QString> m_held;
+    std::vector<std::pair<std::shared_ptr<QPromise<bool>>, Answer>> m_waiting;
 };
 
 } // namespace koriv
