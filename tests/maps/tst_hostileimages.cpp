@@ -20,7 +20,10 @@
 #include <QToolButton>
 #include <QtEndian>
 
-#if defined(Q_OS_LINUX)
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
 #endif
 
@@ -90,14 +93,24 @@ QByteArray withBadCrc(QByteArray png, const char *type)
     return png;
 }
 
+// The most memory the process has had resident so far.
 qint64 peakResidentBytes()
 {
-#if defined(Q_OS_LINUX)
+#if defined(Q_OS_WIN)
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+        qFatal("GetProcessMemoryInfo failed");
+    return qint64(counters.PeakWorkingSetSize);
+#else
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return qint64(usage.ru_maxrss) * 1024;
+    // Kilobytes on Linux, bytes on macOS.
+#if defined(Q_OS_MACOS)
+    return qint64(usage.ru_maxrss);
 #else
-    return 0;
+    return qint64(usage.ru_maxrss) * 1024;
+#endif
 #endif
 }
 

@@ -89,6 +89,9 @@ void TestAppWindow::firstWindowShowsTheWholeGridOnThisScreen()
 
 void TestAppWindow::desktopIdentityMatchesTheDesktopEntry()
 {
+#if defined(Q_OS_WIN)
+    QSKIP("Desktop entries are how Linux desktops match a window; Windows uses the AppUserModelID");
+#endif
     const std::unique_ptr<PageStack> window = createMainWindow(KorivPortal().build());
 
     // Wayland compositors find the entry from the desktop file name.
