@@ -51,7 +51,7 @@ grep -qx 'Exec=koriv-portal' "$root/usr/share/applications/koriv-portal.desktop"
 grep -qx 'Icon=koriv-portal' "$root/usr/share/applications/koriv-portal.desktop" || fail "Icon is not koriv-portal"
 grep -q '<launchable type="desktop-id">koriv-portal.desktop</launchable>' \
     "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "metainfo does not name koriv-portal.desktop"
-grep -q '@PROJECT_VERSION@' "$root/usr/share/metainfo/$app_id.metainfo.xml" && fail "metainfo version not filled in"
+grep -q '@[A-Z_]*@' "$root/usr/share/metainfo/$app_id.metainfo.xml" && fail "metainfo placeholders (version, home page) not filled in"
 # An installed binary must not look for libraries in the build tree: only
 # paths relative to itself ($ORIGIN) are allowed.
 if readelf -d "$root/usr/bin/koriv-portal" | grep -E 'R(UN)?PATH.*(\[|:)/'; then
