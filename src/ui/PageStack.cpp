@@ -1,5 +1,6 @@
 #include "PageStack.h"
 
+#include "BackGestures.h"
 #include "Page.h"
 
 namespace koriv {
@@ -7,6 +8,7 @@ namespace koriv {
 PageStack::PageStack(QWidget *parent)
     : QWidget(parent)
 {
+    new BackGestures(this);
 }
 
 PageStack *PageStack::of(const QWidget *context)
@@ -63,6 +65,19 @@ void PageStack::pop()
     entry.widget->hide();
     entry.widget->deleteLater();
     emit changed();
+}
+
+bool PageStack::canGoBack() const
+{
+    return m_entries.size() > 1 && !m_entries.last().overlay;
+}
+
+bool PageStack::goBack()
+{
+    if (!canGoBack())
+        return false;
+    pop();
+    return true;
 }
 
 void PageStack::showTopmostPage()

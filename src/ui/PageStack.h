@@ -12,7 +12,8 @@ class Page;
 // everything below them, and overlays (modal dialogs), which leave the page
 // below visible. Covered entries stay alive, scroll positions and all, but
 // only the top entry is enabled, so nothing below it takes input. The bottom
-// entry is never popped.
+// entry is never popped. Besides each page's back control, the desktop's back
+// gestures (BackGestures) pop the top page.
 class PageStack : public QWidget
 {
     Q_OBJECT
@@ -37,6 +38,13 @@ public:
     // back to where it was when that entry was pushed. Does nothing on the
     // bottom entry.
     void pop();
+
+    // Whether the top entry is a page with a back control: a full page above
+    // the bottom one, not a dialog.
+    bool canGoBack() const;
+    // Pops the top page as its back control does, if canGoBack(); returns
+    // whether it did.
+    bool goBack();
 
     int depth() const { return int(m_entries.size()); }
     QWidget *top() const { return m_entries.isEmpty() ? nullptr : m_entries.last().widget; }
