@@ -1,9 +1,10 @@
 # Everyday commands; each installs whatever is missing first.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
+WINDOWS_DIR ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all deps build run test test-sanitize test-windows-unit package bench clean
+.PHONY: all deps build run test test-sanitize test-windows test-windows-unit windows package bench clean
 
 all: build
 
@@ -17,11 +18,11 @@ build: deps
 run: build
 	$(BUILD_DIR)/koriv-portal
 
-# The Qt test suite and the Linux packaging checks, the Win32 units under wine,
-# then the whole suite again under the sanitizers.
+# The Qt test suite and the Linux packaging checks, the Windows build and its
+# tests under wine, then the whole suite again under the sanitizers.
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300
-	WIN_BUILD_DIR=$(abspath $(BUILD_DIR))/win32-tests scripts/test-windows-unit.sh
+	$(MAKE) test-windows
 	$(MAKE) test-sanitize
 
 # The same tests built with AddressSanitizer (leaks included) and
@@ -31,8 +32,18 @@ test-sanitize: deps
 	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure --timeout 900
 
+# koriv-portal.exe for 64-bit Windows, cross-built with MinGW-w64 against a Qt
+# built once from Debian's source and cached in ~/.cache/koriv, deployed with
+# its DLLs into $(WINDOWS_DIR)/dist.
+windows: deps
+	WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR)) scripts/build-windows.sh
+
+# That build, its Qt tests and the deployed exe under wine, and its installers.
+test-windows: deps
+	WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR)) scripts/test-windows.sh
+
 test-windows-unit:
-	WIN_BUILD_DIR=$(abspath $(BUILD_DIR))/win32-tests scripts/test-windows-unit.sh
+	WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR))/win32-tests scripts/test-windows-unit.sh
 
 # The Debian package, into $(BUILD_DIR)/.
 package: build
@@ -45,4 +56,4 @@ bench: deps
 	bench/run.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(WINDOWS_DIR)

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Cross-builds koriv-portal.exe and its tests for 64-bit Windows with MinGW-w64
+# against the cached Qt for Windows (built first when missing), then deploys
+# the executable with the DLLs and plugins it needs into $WIN_BUILD_DIR/dist.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${WIN_BUILD_DIR:-$root/build-windows}"
+qt="${KORIV_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/koriv/qt-6.4.2-mingw64}"
+export KORIV_QT_WINDOWS="$qt"
+start=$SECONDS
+
+"$root/scripts/build-qt-windows.sh"
+"$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis wixl msitools wine64
+
+host_cmake="$(dpkg-query -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo$' | xargs dirname)"
+cmake -S "$root" -B "$build" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$qt" \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine-run.sh" \
+    -DCMAKE_INSTALL_PREFIX="$build/dist" >/dev/null
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}"
+echo "windows: built after $((SECONDS - start)) s"
+
+rm -rf "$build/dist"
+cmake --install "$build"
+"$root/tests/windows/check-deployment.sh" "$build/dist"
+echo "windows: deployed into $build/dist after $((SECONDS - start)) s"

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs one cross-built Qt test under wine, the way CTest runs a native one:
+#   wine-run.sh <test.exe> [arguments...]
+# wine hands a Windows program no Unix variable named QT_*, only WINEQT_* ones
+# renamed, so every QT_* variable is passed on that way. Qt Test's output does
+# not reach a pipe under wine: it goes to a file, printed afterwards.
+# Needs KORIV_QT_WINDOWS (the Qt prefix) and a WINEPREFIX made for the run.
+set -uo pipefail
+exe="$1"
+shift
+: "${KORIV_QT_WINDOWS:?set KORIV_QT_WINDOWS to the Qt for Windows prefix}"
+: "${WINEPREFIX:?set WINEPREFIX to a wine prefix made for this run}"
+
+windows_path() { local p; p="$(realpath -m "$1")"; echo "Z:${p//\//\\}"; }
+
+runtime_dirs=("$KORIV_QT_WINDOWS/bin")
+for dll in libstdc++-6.dll libwinpthread-1.dll; do
+    runtime_dirs+=("$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=$dll)")")
+done
+winepath_value=""
+for dir in "${runtime_dirs[@]}"; do winepath_value+="$(windows_path "$dir");"; done
+export WINEPATH="$winepath_value"
+export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+
+export QT_PLUGIN_PATH="$(windows_path "$KORIV_QT_WINDOWS/plugins")"
+# Offscreen on Windows reads fonts from a folder, by default one inside Qt.
+export QT_QPA_FONTDIR="$(windows_path /usr/share/fonts/truetype/dejavu)"
+while IFS='=' read -r name _; do
+    [[ "$name" == QT_* ]] && export "WINE$name=${!name}"
+done < <(env)
+
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+# Past this, a hung test fails instead of stalling the run.
+timeout --kill-after=10 "${KORIV_WINE_TEST_TIMEOUT:-600}" \
+    wine "$exe" -o "$(windows_path "$log"),txt" "$@" </dev/null
+status=$?
+cat "$log"
+exit $status

@@ -1,0 +1,27 @@
+# Sourced by the tests that run Windows programs with a display: a throwaway
+# wine prefix and an Xvfb of their own, both gone when the script exits.
+#   start_wine_session <folder for the display's log>
+
+start_wine_session() {
+    local logs="$1"
+    WINEPREFIX="$(mktemp -d)"
+    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+    local display_file="$logs/display"
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$display_file" 2>"$logs/xvfb.log" &
+    WINE_SESSION_XVFB=$!
+    trap stop_wine_session EXIT
+    for _ in $(seq 1 100); do
+        [ -s "$display_file" ] && break
+        sleep 0.1
+    done
+    [ -s "$display_file" ] || { echo "Xvfb did not start: $(cat "$logs/xvfb.log")" >&2; exit 1; }
+    export DISPLAY=":$(head -n1 "$display_file")"
+    timeout 300 wineboot --init >/dev/null 2>&1 || true
+}
+
+stop_wine_session() {
+    wineserver -k 2>/dev/null || true
+    kill "$WINE_SESSION_XVFB" 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+}
