@@ -8,6 +8,11 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+
+#ifdef Q_OS_LINUX
+#include "XDisplayCheck.h"
+#endif
 
 namespace koriv {
 
@@ -58,6 +63,13 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app)
 
 int runApplication(const std::function<AppDescription()> &build)
 {
+#ifdef Q_OS_LINUX
+    // Without a display Qt would abort and leave a core file behind.
+    if (const QString message = unreachableDisplayMessage(); !message.isEmpty()) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return 1;
+    }
+#endif
     // The program reads no command line: Qt sees only the program's name.
     static char name[] = "koriv-portal";
     static char *argv[] = {name, nullptr};
