@@ -165,19 +165,16 @@ void MapImageLoader::schedule()
     }
 }
 
-QString MapImageLoader::sourceOf(const QString &assetPath) const
-{
-    if (m_root == QLatin1String(":/"))
-        ensureMapPackage();
-    return m_root + assetPath;
-}
-
 void MapImageLoader::start(Job job, Lane lane)
 {
     m_laneBusy[lane] = true;
     m_running.append(job);
-    const QString source = sourceOf(job.assetPath);
-    m_pool.start([this, job = std::move(job), lane, source] {
+    const bool packaged = m_root == QLatin1String(":/");
+    const QString source = m_root + job.assetPath;
+    m_pool.start([this, job = std::move(job), lane, packaged, source] {
+        // The package is read and checked here, off the UI thread, before the first map.
+        if (packaged)
+            ensureMapPackage();
         Result result = decode(source, job.width, job.dpr);
         QMetaObject::invokeMethod(this, [this, job, lane, result = std::move(result)]() mutable {
             finish(job, lane, std::move(result));

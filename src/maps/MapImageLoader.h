@@ -101,7 +101,6 @@ private:
     void schedule();
     void start(Job job, Lane lane);
     void finish(const Job &job, Lane lane, Result result);
-    QString sourceOf(const QString &assetPath) const;
     static Result decode(const QString &source, int width, qreal dpr);
 
     QThreadPool m_pool;
