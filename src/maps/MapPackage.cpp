@@ -1,6 +1,5 @@
 #include "MapPackage.h"
 
-#include "MapPackageDigest.h"
 #include "MapsLog.h"
 
 #include <QCoreApplication>
@@ -9,83 +8,70 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QResource>
+
+#include <algorithm>
 
 namespace koriv {
 
-namespace {
-
-const uchar *bytes(const QByteArray &data)
+MapPackage::MapPackage(QString path, MapPackageIndex index)
+    : m_path(std::move(path))
+    , m_index(index)
 {
-    return reinterpret_cast<const uchar *>(data.constData());
 }
 
-} // namespace
-
-std::unique_ptr<MapPackage> MapPackage::load(const QString &path, qint64 size, const QByteArray &sha256,
-                                             QString *error)
+const MapPackage &MapPackage::installed()
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = file.errorString();
-        return nullptr;
-    }
-    // The size first, so that a file of another size is never read.
-    if (file.size() != size) {
-        *error = QStringLiteral("%1 bytes where %2 were expected").arg(file.size()).arg(size);
-        return nullptr;
-    }
-    // read(), not map(): the copy stays valid whatever later happens to the file.
-    QByteArray data = file.read(size);
-    if (data.size() != size) {
-        *error = QStringLiteral("only %1 of %2 bytes could be read").arg(data.size()).arg(size);
-        return nullptr;
-    }
-    if (QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() != sha256) {
-        *error = QStringLiteral("its contents are not those of the package built with the portal");
-        return nullptr;
-    }
-    std::unique_ptr<MapPackage> package(new MapPackage(std::move(data)));
-    if (!QResource::registerResource(bytes(package->m_data))) {
-        *error = QStringLiteral("it is not a resource file");
-        return nullptr;
-    }
+    static const MapPackage package(mapPackagePath(), builtMapPackageIndex());
     return package;
 }
 
-MapPackage::MapPackage(QByteArray data)
-    : m_data(std::move(data))
+QByteArray MapPackage::read(QStringView assetPath, QString *error) const
 {
-}
-
-MapPackage::~MapPackage()
-{
-    QResource::unregisterResource(bytes(m_data));
+    QElapsedTimer timer;
+    timer.start();
+    const auto entry = std::find_if(m_index.entries.begin(), m_index.entries.end(),
+                                    [assetPath](const MapPackageEntry &e) { return assetPath == e.assetPath; });
+    if (entry == m_index.entries.end()) {
+        *error = QStringLiteral("the map package holds no %1").arg(assetPath);
+        return {};
+    }
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open the map package %1: %2").arg(m_path, file.errorString());
+        return {};
+    }
+    if (file.size() != m_index.size) {
+        *error = QStringLiteral("the map package %1 has %2 bytes where %3 were expected")
+                         .arg(m_path).arg(file.size()).arg(m_index.size);
+        return {};
+    }
+    // Read, never mapped: whatever happens to the file, the bytes in hand stay valid.
+    QByteArray bytes;
+    if (file.seek(entry->offset))
+        bytes = file.read(entry->size);
+    if (bytes.size() != entry->size) {
+        *error = QStringLiteral("cannot read %1 from the map package %2").arg(assetPath, m_path);
+        return {};
+    }
+    // SHA-1 tells damaged or foreign bytes from the built ones as surely as
+    // SHA-256 and costs a quarter of it (about 1 against 5 ms a megabyte).
+    // Against tampering neither would help: whoever can replace the package
+    // can replace the executable beside it.
+    if (QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex() != entry->sha1) {
+        *error = QStringLiteral("%1 is damaged in the map package %2").arg(assetPath, m_path);
+        return {};
+    }
+    qCDebug(lcMaps).noquote() << "read and checked" << assetPath.toString() << QStringLiteral("(%1 bytes) in %2 ms")
+                                         .arg(bytes.size()).arg(timer.nsecsElapsed() / 1e6, 0, 'f', 1);
+    return bytes;
 }
 
 QString mapPackagePath()
 {
     const QString dir = QCoreApplication::applicationDirPath();
-    const QString beside = dir + QStringLiteral("/koriv-maps.rcc");
-    const QString shared = dir + QStringLiteral("/../share/koriv-portal/koriv-maps.rcc");
+    const QString beside = dir + QStringLiteral("/koriv-maps.pak");
+    const QString shared = dir + QStringLiteral("/../share/koriv-portal/koriv-maps.pak");
     return QFileInfo::exists(beside) || !QFileInfo::exists(shared) ? beside : QDir::cleanPath(shared);
-}
-
-bool ensureMapPackage()
-{
-    static const std::unique_ptr<MapPackage> package = [] {
-        const QString path = mapPackagePath();
-        QElapsedTimer timer;
-        timer.start();
-        QString error;
-        auto loaded = MapPackage::load(path, builtMapPackageSize, QByteArray(builtMapPackageSha256), &error);
-        if (loaded)
-            qCDebug(lcMaps) << "map package read and checked in" << timer.elapsed() << "ms";
-        else
-            qCWarning(lcMaps).noquote() << "cannot use the map package" << path << "-" << error;
-        return loaded;
-    }();
-    return package != nullptr;
 }
 
 } // namespace koriv

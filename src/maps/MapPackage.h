@@ -1,47 +1,44 @@
 #pragma once
 
+#include "MapPackageIndex.h"
+
 #include <QByteArray>
 #include <QString>
-
-#include <memory>
+#include <QStringView>
 
 namespace koriv {
 
-// The map images ship in their own resource file, kept out of the executable
-// so that start-up never reads them. The first time a map is needed the file
-// is read whole into memory, checked against the size and SHA-256 recorded
-// when it was built, and registered under ":/" from that copy. It is never
-// mapped: a package damaged, truncated or replaced on disk, even while the
-// portal runs, leaves the maps empty instead of crashing the process.
+// The map images ship in a package of their own, kept out of the executable
+// so that start-up never reads it: the images one after another, with the
+// index (where each lies, its SHA-1) compiled into the executable.
+//
+// Each read opens the file, reads one image at its place and checks it
+// against its digest. Nothing is mapped and nothing is kept open: a package
+// damaged, truncated or replaced on disk, even while the portal runs, gives
+// errors for the images it no longer holds intact, never a crash. Reads are
+// safe from any thread.
 class MapPackage
 {
 public:
-    // Reads `path`, checks it has `size` bytes and the SHA-256 `sha256` (hex),
-    // and registers it. Null, with the reason in `error`, when it cannot be
-    // read or is not that file; nothing is registered then.
-    static std::unique_ptr<MapPackage> load(const QString &path, qint64 size, const QByteArray &sha256,
-                                            QString *error);
+    MapPackage(QString path, MapPackageIndex index);
 
-    // Unregisters the resources.
-    ~MapPackage();
+    // The package built with this executable, at mapPackagePath().
+    static const MapPackage &installed();
 
-    MapPackage(const MapPackage &) = delete;
-    MapPackage &operator=(const MapPackage &) = delete;
+    const QString &path() const { return m_path; }
+
+    // The bytes of the image `assetPath`, checked. Null, with the reason in
+    // `error`, when the package does not hold them intact.
+    QByteArray read(QStringView assetPath, QString *error) const;
 
 private:
-    explicit MapPackage(QByteArray data);
-
-    const QByteArray m_data;
+    QString m_path;
+    MapPackageIndex m_index;
 };
 
-// The package's path: "koriv-maps.rcc" beside the executable (a build tree, or
+// The package's path: "koriv-maps.pak" beside the executable (a build tree, or
 // an installed Windows folder) or else in ../share/koriv-portal (an installed
 // Linux tree).
 QString mapPackagePath();
-
-// Loads the package built with this executable, once; later calls return the
-// first call's outcome. Safe from any thread: the map decoder calls it. A
-// package that cannot be loaded is logged; the maps then fail one by one.
-bool ensureMapPackage();
 
 } // namespace koriv

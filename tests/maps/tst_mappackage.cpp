@@ -1,31 +1,35 @@
-// The map package read from disk: a damaged, truncated or foreign package is
-// refused before anything reads its index, and one replaced on disk while in
-// use goes on serving the maps from the copy checked at first use. Either way
-// the maps decode or fail with a warning; the process never goes down.
+// The map package on disk, as the portal finds it beside its executable:
+// damaged, truncated, replaced or missing, even while in use, it leaves the
+// maps it no longer holds intact empty with a warning, serves the others, and
+// never takes the process down. The test runs from a folder of its own, where
+// it writes each package under test.
 
 #include "maps/MapImageLoader.h"
 #include "maps/MapPackage.h"
-#include "maps/MapPackageDigest.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 using namespace koriv;
 
 namespace {
 
+const QString firstMap = QString::fromUtf16(builtMapPackageIndex().entries.front().assetPath);
 const QString smallMap = QStringLiteral("images/carteKTVS-LSV-KLMBA-QNS.png");
 const QString otherMap = QStringLiteral("images/carteKTVS-YS.png");
 
-// The rcc header: "qres", then big-endian version, tree, data and names offsets.
-quint32 headerField(const QByteArray &rcc, int index)
+const MapPackageEntry &entryOf(const QString &assetPath)
 {
-    return qFromBigEndian<quint32>(rcc.constData() + 4 + 4 * index);
+    for (const MapPackageEntry &entry : builtMapPackageIndex().entries) {
+        if (assetPath == entry.assetPath)
+            return entry;
+    }
+    qFatal("no %s in the package", qPrintable(assetPath));
 }
 
 QByteArray randomBytes(qsizetype count, quint32 seed)
@@ -37,16 +41,35 @@ QByteArray randomBytes(qsizetype count, quint32 seed)
     return bytes;
 }
 
-QByteArray overwritten(QByteArray rcc, qsizetype at, const QByteArray &bytes)
+QByteArray overwritten(QByteArray package, qsizetype at, const QByteArray &bytes)
 {
-    rcc.replace(at, bytes.size(), bytes);
-    return rcc;
+    package.replace(at, bytes.size(), bytes);
+    return package;
 }
 
-bool writeFile(const QString &path, const QByteArray &content)
+// As `cp` does: the same file, truncated and written again.
+bool writeInPlace(const QString &path, const QByteArray &content)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// Decodes `assetPath` with a loader of its own, from the installed package.
+bool decodes(const QString &assetPath)
+{
+    MapImageLoader loader;
+    QObject requester;
+    QSignalSpy decoded(&loader, &MapImageLoader::decoded);
+    QSignalSpy failed(&loader, &MapImageLoader::failed);
+    loader.request(assetPath, 320, 1.0, &requester);
+    return QTest::qWaitFor([&] { return decoded.count() + failed.count() > 0; }, 30000)
+        && decoded.count() == 1 && failed.isEmpty();
+}
+
+void expectWarning(const QString &assetPath, const QString &reason)
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load map.*" + QRegularExpression::escape(assetPath)
+                                                          + ".*" + QRegularExpression::escape(reason)));
 }
 
 } // namespace
@@ -57,123 +80,106 @@ class TestMapPackage : public QObject
 
 private slots:
     void initTestCase();
+    void init();
+    void cleanupTestCase();
 
-    void builtPackageServesTheMaps();
-    void damagedPackageIsRefused_data();
-    void damagedPackageIsRefused();
-    void packageReplacedInUseKeepsServing_data();
-    void packageReplacedInUseKeepsServing();
+    void damagedPackageLeavesItsMapsEmpty_data();
+    void damagedPackageLeavesItsMapsEmpty();
+    void packageReplacedInUse_data();
+    void packageReplacedInUse();
 
 private:
-    // Decodes `assetPath` from ":/" with a loader of its own; true when it decoded.
-    bool decodes(const QString &assetPath);
-    std::unique_ptr<MapPackage> load(const QString &path, QString *error);
-
-    QTemporaryDir m_dir;
     QByteArray m_built;
+    QString m_path;
 };
 
 void TestMapPackage::initTestCase()
 {
-    QVERIFY(m_dir.isValid());
     QFile file(QStringLiteral(KORIV_MAP_PACKAGE_FILE));
     QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
     m_built = file.readAll();
-    QVERIFY(m_built.startsWith("qres"));
+    QCOMPARE(m_built.size(), builtMapPackageIndex().size);
+    m_path = MapPackage::installed().path();
+    QCOMPARE(QFileInfo(m_path).absolutePath(), QCoreApplication::applicationDirPath());
 }
 
-std::unique_ptr<MapPackage> TestMapPackage::load(const QString &path, QString *error)
+void TestMapPackage::init()
 {
-    return MapPackage::load(path, builtMapPackageSize, QByteArray(builtMapPackageSha256), error);
+    QVERIFY(writeInPlace(m_path, m_built));
 }
 
-bool TestMapPackage::decodes(const QString &assetPath)
+void TestMapPackage::cleanupTestCase()
 {
-    MapImageLoader loader;
-    QObject requester;
-    QSignalSpy decoded(&loader, &MapImageLoader::decoded);
-    QSignalSpy failed(&loader, &MapImageLoader::failed);
-    loader.request(assetPath, 320, 1.0, &requester);
-    if (!QTest::qWaitFor([&] { return decoded.count() + failed.count() > 0; }, 30000))
-        return false;
-    return decoded.count() == 1 && failed.isEmpty();
+    QFile::remove(m_path);
 }
 
-void TestMapPackage::builtPackageServesTheMaps()
+void TestMapPackage::damagedPackageLeavesItsMapsEmpty_data()
 {
-    const QString path = m_dir.filePath(QStringLiteral("built.rcc"));
-    QVERIFY(writeFile(path, m_built));
-    QString error;
-    const auto package = load(path, &error);
-    QVERIFY2(package, qPrintable(error));
-    QVERIFY(decodes(smallMap));
-}
-
-void TestMapPackage::damagedPackageIsRefused_data()
-{
+    QTest::addColumn<bool>("exists");
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("lostMap");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("servedMap");  // empty: none is
 
     const QByteArray built = m_built;
-    const qsizetype tree = headerField(built, 1);
-    const qsizetype names = headerField(built, 3);
-    const QByteArray flippedInAMap = overwritten(built, built.size() / 2,
-                                                 QByteArray(1, char(built[built.size() / 2] ^ 0x01)));
+    const MapPackageEntry &small = entryOf(smallMap);
+    const qsizetype flipAt = small.offset + small.size / 2;
 
-    QTest::newRow("64 random bytes in the tree")
-            << overwritten(built, tree, randomBytes(64, 1)) << "not those of the package";
-    QTest::newRow("64 random bytes in the names")
-            << overwritten(built, names, randomBytes(64, 2)) << "not those of the package";
-    QTest::newRow("valid header, random rest")
-            << built.left(24) + randomBytes(built.size() - 24, 3) << "not those of the package";
-    QTest::newRow("one bit flipped in a map") << flippedInAMap << "not those of the package";
-    QTest::newRow("truncated to half") << built.left(built.size() / 2) << "bytes where";
-    QTest::newRow("header only") << built.left(24) << "bytes where";
-    QTest::newRow("empty") << QByteArray() << "bytes where";
-    QTest::newRow("one byte appended") << built + 'x' << "bytes where";
+    QTest::newRow("64 random bytes in the first map")
+            << true << overwritten(built, entryOf(firstMap).offset, randomBytes(64, 1))
+            << firstMap << "is damaged" << otherMap;
+    QTest::newRow("one bit flipped in a map")
+            << true << overwritten(built, flipAt, QByteArray(1, char(built[flipAt] ^ 0x01)))
+            << smallMap << "is damaged" << otherMap;
+    QTest::newRow("random bytes of the same size")
+            << true << randomBytes(built.size(), 2) << smallMap << "is damaged" << QString();
+    QTest::newRow("truncated to half")
+            << true << built.left(built.size() / 2) << smallMap << "bytes where" << QString();
+    QTest::newRow("empty") << true << QByteArray() << smallMap << "bytes where" << QString();
+    QTest::newRow("one byte appended") << true << built + 'x' << smallMap << "bytes where" << QString();
+    QTest::newRow("missing") << false << QByteArray() << smallMap << "cannot open" << QString();
 }
 
-void TestMapPackage::damagedPackageIsRefused()
+void TestMapPackage::damagedPackageLeavesItsMapsEmpty()
 {
+    QFETCH(bool, exists);
     QFETCH(QByteArray, content);
+    QFETCH(QString, lostMap);
     QFETCH(QString, reason);
-    const QString path = m_dir.filePath(QStringLiteral("damaged.rcc"));
-    QVERIFY(writeFile(path, content));
+    QFETCH(QString, servedMap);
+    QVERIFY(exists ? writeInPlace(m_path, content) : QFile::remove(m_path));
 
-    QString error;
-    const auto package = load(path, &error);
-    QVERIFY(!package);
-    QVERIFY2(error.contains(reason), qPrintable(error));
-
-    // Nothing was registered: the map fails with a warning, and the process lives on.
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load map.*" + QRegularExpression::escape(smallMap)));
-    QVERIFY(!decodes(smallMap));
+    expectWarning(lostMap, reason);
+    QVERIFY(!decodes(lostMap));
+    if (!servedMap.isEmpty())
+        QVERIFY(decodes(servedMap));
 }
 
-void TestMapPackage::packageReplacedInUseKeepsServing_data()
+void TestMapPackage::packageReplacedInUse_data()
 {
     QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("reason");  // empty: still served
 
-    QTest::newRow("truncated in place") << m_built.left(1024);
-    QTest::newRow("emptied in place") << QByteArray();
-    QTest::newRow("random bytes of the same size") << randomBytes(m_built.size(), 4);
+    QTest::newRow("truncated in place") << m_built.left(1024) << "bytes where";
+    QTest::newRow("emptied in place") << QByteArray() << "bytes where";
+    QTest::newRow("random bytes of the same size") << randomBytes(m_built.size(), 3) << "is damaged";
+    QTest::newRow("the same package again") << m_built << QString();
 }
 
-void TestMapPackage::packageReplacedInUseKeepsServing()
+void TestMapPackage::packageReplacedInUse()
 {
     QFETCH(QByteArray, replacement);
-    const QString path = m_dir.filePath(QStringLiteral("in-use.rcc"));
-    QVERIFY(writeFile(path, m_built));
-    QString error;
-    const auto package = load(path, &error);
-    QVERIFY2(package, qPrintable(error));
+    QFETCH(QString, reason);
     QVERIFY(decodes(smallMap));
 
-    // As `cp new.rcc koriv-maps.rcc` does: the same file, truncated and rewritten.
-    QVERIFY(writeFile(path, replacement));
+    QVERIFY(writeInPlace(m_path, replacement));
+    if (!reason.isEmpty())
+        expectWarning(otherMap, reason);
+    QCOMPARE(decodes(otherMap), reason.isEmpty());
 
+    // Put back, the package serves again without a restart.
+    QVERIFY(writeInPlace(m_path, m_built));
     QVERIFY(decodes(otherMap));
-    QVERIFY(decodes(smallMap));
 }
 
 QTEST_MAIN(TestMapPackage)
