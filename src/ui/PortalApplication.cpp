@@ -65,7 +65,8 @@ int runApplication(const std::function<AppDescription()> &build)
 {
 #ifdef Q_OS_LINUX
     // Without a display Qt would abort and leave a core file behind.
-    if (const QString message = unreachableDisplayMessage(); !message.isEmpty()) {
+    auto display = std::make_unique<XDisplayCheck>();
+    if (const QString message = display->failureMessage(); !message.isEmpty()) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         return 1;
     }
@@ -75,6 +76,9 @@ int runApplication(const std::function<AppDescription()> &build)
     static char *argv[] = {name, nullptr};
     int argc = 1;
     PortalApplication application(argc, argv);
+#ifdef Q_OS_LINUX
+    display.reset();  // Qt holds its own connection now
+#endif
 
     const AppDescription app = build();
     const std::unique_ptr<PageStack> window = createMainWindow(app);

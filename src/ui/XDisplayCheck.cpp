@@ -1,6 +1,7 @@
 #include "XDisplayCheck.h"
 
 #include <QByteArray>
+#include <QThread>
 
 #include <xcb/xcb.h>
 
@@ -18,20 +19,34 @@ bool qtWillUseX11()
     return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-bool canConnect()
-{
-    int screen = 0;
-    xcb_connection_t *connection = xcb_connect(nullptr, &screen);  // reads DISPLAY
-    const bool ok = xcb_connection_has_error(connection) == 0;
-    xcb_disconnect(connection);
-    return ok;
-}
+// A server resetting after its last client left refuses connections for a
+// moment: a few tries, 50 ms apart, ride that out.
+constexpr int attempts = 4;
 
 } // namespace
 
-QString unreachableDisplayMessage()
+XDisplayCheck::XDisplayCheck()
 {
-    if (!qtWillUseX11() || canConnect())
+    if (!qtWillUseX11())
+        return;
+    for (int attempt = 1; attempt <= attempts; ++attempt) {
+        m_connection = xcb_connect(nullptr, nullptr);  // reads DISPLAY
+        if (xcb_connection_has_error(m_connection) == 0 || attempt == attempts)
+            return;
+        xcb_disconnect(m_connection);
+        QThread::msleep(50);
+    }
+}
+
+XDisplayCheck::~XDisplayCheck()
+{
+    if (m_connection)
+        xcb_disconnect(m_connection);
+}
+
+QString XDisplayCheck::failureMessage() const
+{
+    if (!m_connection || xcb_connection_has_error(m_connection) == 0)
         return {};
     const QString display = qEnvironmentVariable("DISPLAY");
     if (display.isEmpty()) {
