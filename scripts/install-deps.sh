@@ -8,6 +8,7 @@ packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(
     cmake make g++ pkg-config
     qt6-base-dev
+    libxcb1-dev    # the portal checks the X display itself before Qt starts
     fonts-dejavu-core
     xdg-utils      # the system URL launcher on Linux, and its end-to-end tests
     xvfb xauth     # a display for smoke tests and screenshots

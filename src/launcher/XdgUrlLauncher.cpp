@@ -1,5 +1,6 @@
 #include "XdgUrlLauncher.h"
 
+#include "DetachableProcess.h"
 #include "LauncherAnswer.h"
 #include "LauncherError.h"
 
@@ -22,24 +23,44 @@ std::atomic<int> helpers{0};
 
 using AnswerPtr = std::shared_ptr<LauncherAnswer>;
 
-// A helper process that fails `answer` when it cannot start and deletes
-// itself when it ends, however long after the answer that is. It has no
-// parent, so a running xdg-open also outlives the launcher.
-QProcess *newHelper(const AnswerPtr &answer)
+// Counts a helper for as long as `object` lives.
+void countWhileAlive(QObject *object)
+{
+    ++helpers;
+    QObject::connect(object, &QObject::destroyed, [] { --helpers; });
+}
+
+// Whether another helper may start; when not, fails `answer`.
+bool roomForHelper(const AnswerPtr &answer)
+{
+    if (helpers < XdgUrlLauncher::maxRunningHelpers)
+        return true;
+    const QString message = QStringLiteral("Cannot start another helper: %1 are still running")
+                                    .arg(XdgUrlLauncher::maxRunningHelpers);
+    qCWarning(lcLauncher).noquote() << message;
+    answer->fail(message);
+    return false;
+}
+
+QString cannotRun(const QString &program, const QString &reason)
+{
+    const QString message = QStringLiteral("Cannot run %1 (is xdg-utils installed?): %2").arg(program, reason);
+    qCWarning(lcLauncher).noquote() << message;
+    return message;
+}
+
+// A query helper process that fails `answer` when it cannot start and
+// deletes itself when it ends.
+QProcess *newQueryHelper(const AnswerPtr &answer)
 {
     auto *process = new QProcess;
-    ++helpers;
-    QObject::connect(process, &QObject::destroyed, [] { --helpers; });
+    countWhileAlive(process);
     process->setStandardInputFile(QProcess::nullDevice());
     QObject::connect(process, &QProcess::errorOccurred, process,
                      [process, answer](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart)
                              return; // the other errors are followed by finished()
-                         const QString message =
-                                 QStringLiteral("Cannot run %1 (is xdg-utils installed?): %2")
-                                         .arg(process->program(), process->errorString());
-                         qCWarning(lcLauncher).noquote() << message;
-                         answer->fail(message);
+                         answer->fail(cannotRun(process->program(), process->errorString()));
                          process->deleteLater();
                      });
     QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
@@ -86,7 +107,9 @@ QFuture<bool> XdgUrlLauncher::canLaunch(const QString &address)
             answer->give(false);
             return;
         }
-        QProcess *process = newHelper(answer);
+        if (!roomForHelper(answer))
+            return;
+        QProcess *process = newQueryHelper(answer);
         QObject::connect(process, &QProcess::finished, process,
                          [process, answer](int exitCode, QProcess::ExitStatus status) {
                              const QByteArray handler = process->readAllStandardOutput().trimmed();
@@ -114,15 +137,20 @@ QFuture<bool> XdgUrlLauncher::launch(const QString &address, const LaunchOptions
     Q_UNUSED(options);
     auto answer = std::make_shared<LauncherAnswer>();
     QMetaObject::invokeMethod(this, [answer, address, timeout = m_openTimeout] {
-        QProcess *process = newHelper(answer);
-        // The handler may run on after this application quits; keep it off
-        // our pipes so that it never writes into a closed one.
-        process->setStandardOutputFile(QProcess::nullDevice());
-        process->setStandardErrorFile(QProcess::nullDevice());
-        QObject::connect(process, &QProcess::finished, process,
-                         [answer, address](int exitCode, QProcess::ExitStatus status) {
+        if (!roomForHelper(answer))
+            return;
+        // It may never end: in generic mode xdg-open runs the browser in the
+        // foreground. Past the time limit it is let go, never killed, so that
+        // the user's browser does not go with it.
+        auto *process = new DetachableProcess;
+        countWhileAlive(process);
+        QObject::connect(process, &DetachableProcess::finished, process,
+                         [process, answer, address](int exitCode, QProcess::ExitStatus status) {
+                             process->deleteLater();
+                             if (answer->isGiven())
+                                 return;
                              const bool opened = status == QProcess::NormalExit && exitCode == 0;
-                             if (!opened && !answer->isGiven()) {
+                             if (!opened) {
                                  qCWarning(lcLauncher).noquote()
                                          << "xdg-open did not open" << address << "-"
                                          << (status == QProcess::NormalExit
@@ -131,18 +159,19 @@ QFuture<bool> XdgUrlLauncher::launch(const QString &address, const LaunchOptions
                              }
                              answer->give(opened);
                          });
-        QTimer::singleShot(timeout, process, [answer, address, timeout] {
+        QTimer::singleShot(timeout, process, [process, answer, address, timeout] {
             if (answer->isGiven())
                 return;
-            // In generic mode xdg-open runs the browser in the foreground:
-            // killing it could take the user's browser with it, so it is left
-            // to end by itself.
             qCWarning(lcLauncher).noquote() << "xdg-open still running for" << address << "after"
-                                            << timeout.count() << "ms; no longer waiting for it";
+                                            << timeout.count() << "ms; letting it go";
             answer->give(false);
+            process->release();
         });
         // The address is one argument, never parsed by a shell.
-        process->start(QStringLiteral("xdg-open"), QStringList{address});
+        if (!process->start(QStringLiteral("xdg-open"), QStringList{address})) {
+            answer->fail(cannotRun(QStringLiteral("xdg-open"), process->errorString()));
+            delete process;
+        }
     }, Qt::QueuedConnection);
     return answer->future();
 }

@@ -11,6 +11,11 @@ namespace koriv {
 // The URL launcher of Linux and other freedesktop systems: asks xdg-mime for
 // a scheme's default handler and opens addresses with xdg-open. Each call runs
 // its own helper process; answers come back on the launcher's thread.
+//
+// A helper is held only until its time limit: a query still running then is
+// killed, an xdg-open still running is let go and runs on as a child of the
+// system. At most maxRunningHelpers are held at once; a call beyond that ends
+// with a LauncherError.
 class XdgUrlLauncher : public QObject, public UrlLauncher
 {
     Q_OBJECT
@@ -25,8 +30,10 @@ public:
     QFuture<bool> canLaunch(const QString &address) override;
     QFuture<bool> launch(const QString &address, const LaunchOptions &options) override;
 
-    // Helper processes (of every instance) that have not ended yet; an
-    // xdg-open left running after its answer counts until it ends.
+    static constexpr int maxRunningHelpers = 16;
+
+    // Helper processes (of every instance) held by this process: started,
+    // and neither ended nor let go yet.
     static int runningHelpers();
 
 private:

@@ -3,6 +3,7 @@
 #include "MapPackage.h"
 #include "MapsLog.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QImageReader>
 
@@ -165,30 +166,37 @@ void MapImageLoader::schedule()
     }
 }
 
-QString MapImageLoader::sourceOf(const QString &assetPath) const
-{
-    if (m_root == QLatin1String(":/"))
-        ensureMapPackage();
-    return m_root + assetPath;
-}
-
 void MapImageLoader::start(Job job, Lane lane)
 {
     m_laneBusy[lane] = true;
     m_running.append(job);
-    const QString source = sourceOf(job.assetPath);
-    m_pool.start([this, job = std::move(job), lane, source] {
-        Result result = decode(source, job.width, job.dpr);
+    m_pool.start([this, job = std::move(job), lane, root = m_root] {
+        Result result = load(root, job.assetPath, job.width, job.dpr);
         QMetaObject::invokeMethod(this, [this, job, lane, result = std::move(result)]() mutable {
             finish(job, lane, std::move(result));
         }, Qt::QueuedConnection);
     }, lane == Foreground ? 1 : 0);
 }
 
-MapImageLoader::Result MapImageLoader::decode(const QString &source, int width, qreal dpr)
+MapImageLoader::Result MapImageLoader::load(const QString &root, const QString &assetPath, int width, qreal dpr)
+{
+    if (!root.isEmpty()) {
+        QImageReader reader(root + assetPath, QByteArrayLiteral("png"));
+        return decode(reader, width, dpr);
+    }
+    QString error;
+    QByteArray bytes = MapPackage::installed().read(assetPath, &error);
+    if (bytes.isNull())
+        return {{}, {}, error};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, QByteArrayLiteral("png"));
+    return decode(reader, width, dpr);
+}
+
+MapImageLoader::Result MapImageLoader::decode(QImageReader &reader, int width, qreal dpr)
 {
     // The maps are PNGs; see loadImageFile() for why the format is named.
-    QImageReader reader(source, QByteArrayLiteral("png"));
     reader.setAutoDetectImageFormat(false);
     const QSize natural = reader.size();
     if (!natural.isValid())

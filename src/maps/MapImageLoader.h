@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+class QImageReader;
+
 #include <optional>
 
 namespace koriv {
@@ -39,8 +41,9 @@ public:
     explicit MapImageLoader(QObject *parent = nullptr);
     ~MapImageLoader() override;
 
-    // Where asset paths are read from: ":/" (the packaged maps, registered on
-    // first use) unless set to a directory. Changing it empties the cache.
+    // Where asset paths are read from: the map package (see MapPackage.h)
+    // while empty, the default, or else the directory `root` names, ending
+    // with '/'. Changing it empties the cache.
     void setAssetRoot(const QString &root);
 
     // The map ready at the size it is shown at in `width` at `dpr`; null when
@@ -101,13 +104,13 @@ private:
     void schedule();
     void start(Job job, Lane lane);
     void finish(const Job &job, Lane lane, Result result);
-    QString sourceOf(const QString &assetPath) const;
-    static Result decode(const QString &source, int width, qreal dpr);
+    static Result load(const QString &root, const QString &assetPath, int width, qreal dpr);
+    static Result decode(QImageReader &reader, int width, qreal dpr);
 
     QThreadPool m_pool;
     MapImageCache m_cache{cacheBudgetBytes};
     QHash<QString, QSize> m_naturalSizes;
-    QString m_root = QStringLiteral(":/");
+    QString m_root;  // empty: the map package
     QList<Job> m_waiting;            // foreground, oldest first
     std::optional<Job> m_nextPrefetch;
     QList<Job> m_running;

@@ -1,3 +1,5 @@
 #include "MapsLog.h"
 
-Q_LOGGING_CATEGORY(lcMaps, "koriv.maps")
+// Warnings only, unless QT_LOGGING_RULES asks for more (koriv.maps.debug=true
+// shows what reading each map from the package costs).
+Q_LOGGING_CATEGORY(lcMaps, "koriv.maps", QtWarningMsg)

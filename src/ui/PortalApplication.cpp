@@ -8,6 +8,11 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
+
+#ifdef Q_OS_LINUX
+#include "XDisplayCheck.h"
+#endif
 
 namespace koriv {
 
@@ -58,11 +63,22 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app)
 
 int runApplication(const std::function<AppDescription()> &build)
 {
+#ifdef Q_OS_LINUX
+    // Without a display Qt would abort and leave a core file behind.
+    auto display = std::make_unique<XDisplayCheck>();
+    if (const QString message = display->failureMessage(); !message.isEmpty()) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return 1;
+    }
+#endif
     // The program reads no command line: Qt sees only the program's name.
     static char name[] = "koriv-portal";
     static char *argv[] = {name, nullptr};
     int argc = 1;
     PortalApplication application(argc, argv);
+#ifdef Q_OS_LINUX
+    display.reset();  // Qt holds its own connection now
+#endif
 
     const AppDescription app = build();
     const std::unique_ptr<PageStack> window = createMainWindow(app);

@@ -49,7 +49,8 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app);
 
 // Starts Qt, shows the main window built from `build()` centred on the primary
 // screen with its minimum size, and runs the event loop until the window
-// closes. Command-line arguments are not read.
+// closes. Command-line arguments are not read. On Linux, returns 1 with a
+// line on stderr, before starting Qt, when the X display cannot be reached.
 int runApplication(const std::function<AppDescription()> &build);
 
 } // namespace koriv

@@ -9,12 +9,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFuture>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
 #include <memory>
 #include <optional>
+
+#include <csignal>
+#include <unistd.h>
 
 using namespace koriv;
 using namespace std::chrono_literals;
@@ -44,6 +48,30 @@ private:
     QByteArray m_old;
 };
 
+int openDescriptors()
+{
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size();
+}
+
+// The parent process id of `pid`, from /proc; 0 when it is gone.
+qint64 parentOf(qint64 pid)
+{
+    const QByteArray stat = FakeBrowser::readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    // "pid (command) state ppid ...": the command may hold blanks, so read after its ')'.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() : 0;
+}
+
+QList<qint64> pidsIn(const QString &file)
+{
+    QList<qint64> pids;
+    for (const QByteArray &line : FakeBrowser::readFile(file).split('\n')) {
+        if (!line.isEmpty())
+            pids.append(line.toLongLong());
+    }
+    return pids;
+}
+
 } // namespace
 
 // Waits for a watched future and checks that it finished later, on this thread.
@@ -72,6 +100,7 @@ private slots:
     void missingHelperEndsWithLauncherError();
     void hangingHandlerEndsFalseAndIsLeftRunning();
     void hangingQueryEndsFalse();
+    void stuckOpenersAreLetGoAndBounded();
 
 private:
     QString path(const QString &name) const { return m_browser.path(name); }
@@ -249,6 +278,60 @@ void XdgLauncherTest::hangingQueryEndsFalse()
     QVERIFY_SETTLED(settled);
     QCOMPARE(settled->error, QString());
     QCOMPARE(settled->value, false);
+}
+
+void XdgLauncherTest::stuckOpenersAreLetGoAndBounded()
+{
+    // An xdg-open that never ends; each one notes its process id.
+    QTemporaryDir fakeBin;
+    QVERIFY(fakeBin.isValid());
+    const QString pids = fakeBin.filePath(QStringLiteral("pids"));
+    QVERIFY(FakeBrowser::writeFile(fakeBin.filePath(QStringLiteral("xdg-open")),
+              "#!/bin/sh\n"
+              "echo $$ >> '" + pids.toUtf8() + "'\n"
+              "exec sleep 3600\n",
+              true));
+    const ScopedEnv pathEnv("PATH", fakeBin.path().toUtf8() + ':' + qgetenv("PATH"));
+    // Ends them whatever the outcome: by then they are no longer this process's children.
+    const auto killStuck = qScopeGuard([&pids] {
+        for (qint64 pid : pidsIn(pids))
+            ::kill(pid_t(pid), SIGTERM);
+    });
+    const int descriptorsBefore = openDescriptors();
+    XdgUrlLauncher launcher(20s, 5s);
+    const QString address = QStringLiteral("https://example.test/");
+
+    QList<std::shared_ptr<Settled>> stuck;
+    for (int i = 0; i < XdgUrlLauncher::maxRunningHelpers; ++i)
+        stuck.append(watch(launcher.launch(address, LaunchOptions::forAddress(address))));
+    QTRY_COMPARE_WITH_TIMEOUT(pidsIn(pids).size(), XdgUrlLauncher::maxRunningHelpers, 30000);
+    QCOMPARE(XdgUrlLauncher::runningHelpers(), XdgUrlLauncher::maxRunningHelpers);
+
+    // One more while all of them are held: refused, and nothing more is started.
+    const auto refused = watch(launcher.launch(address, LaunchOptions::forAddress(address)));
+    QVERIFY_SETTLED(refused);
+    QCOMPARE(refused->value, std::nullopt);
+    QVERIFY2(refused->error.contains(QStringLiteral("still running")), qPrintable(refused->error));
+    QCOMPARE(pidsIn(pids).size(), XdgUrlLauncher::maxRunningHelpers);
+
+    // Past their time limit: false, and the portal holds nothing for them any more...
+    for (const auto &settled : stuck) {
+        QVERIFY_SETTLED(settled);
+        QCOMPARE(settled->value, false);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(XdgUrlLauncher::runningHelpers(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(openDescriptors(), descriptorsBefore, 30000);
+    // ...while every xdg-open runs on, no longer a child of this process.
+    for (qint64 pid : pidsIn(pids)) {
+        QCOMPARE(::kill(pid_t(pid), 0), 0);
+        QVERIFY(parentOf(pid) != QCoreApplication::applicationPid());
+    }
+
+    // Each click starts its own operation again.
+    const auto again = watch(launcher.launch(address, LaunchOptions::forAddress(address)));
+    QTRY_COMPARE_WITH_TIMEOUT(pidsIn(pids).size(), XdgUrlLauncher::maxRunningHelpers + 1, 30000);
+    QVERIFY_SETTLED(again);
+    QCOMPARE(again->value, false);
 }
 
 QTEST_GUILESS_MAIN(XdgLauncherTest)

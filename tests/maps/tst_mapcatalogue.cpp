@@ -1,7 +1,7 @@
 #include "maps/MapCatalogue.h"
 #include "maps/MapPackage.h"
-#include "ui/Assets.h"
 
+#include <QBuffer>
 #include <QImageReader>
 #include <QTest>
 
@@ -30,8 +30,12 @@ void TestMapCatalogue::everyMapOfTheCatalogueLoads_data()
 void TestMapCatalogue::everyMapOfTheCatalogueLoads()
 {
     QFETCH(int, index);
-    QVERIFY(ensureMapPackage());
-    QImageReader reader(assetResourcePath(mapCatalogue[index].imagePath));
+    QString error;
+    QByteArray bytes = MapPackage::installed().read(mapCatalogue[index].imagePath, &error);
+    QVERIFY2(!bytes.isNull(), qPrintable(error));
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QImageReader reader(&buffer);
     const QSize natural = reader.size();
     QVERIFY2(natural.width() > 0 && natural.height() > 0, qPrintable(reader.errorString()));
     // Decodable to the end, read small as the map page reads wide maps.

@@ -26,7 +26,7 @@ contents="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
 expected=(
     ./usr/bin/koriv-portal
     ./usr/share/applications/koriv-portal.desktop
-    ./usr/share/koriv-portal/koriv-maps.rcc
+    ./usr/share/koriv-portal/koriv-maps.pak
     "./usr/share/metainfo/$app_id.metainfo.xml"
     ./usr/share/icons/hicolor/scalable/apps/koriv-portal.svg
 )
@@ -52,10 +52,10 @@ grep -qx 'Icon=koriv-portal' "$root/usr/share/applications/koriv-portal.desktop"
 grep -q '<launchable type="desktop-id">koriv-portal.desktop</launchable>' \
     "$root/usr/share/metainfo/$app_id.metainfo.xml" || fail "metainfo does not name koriv-portal.desktop"
 grep -q '@[A-Z_]*@' "$root/usr/share/metainfo/$app_id.metainfo.xml" && fail "metainfo placeholders (version, home page) not filled in"
-# An installed binary must not look for libraries in the build tree: only
-# paths relative to itself ($ORIGIN) are allowed.
-if readelf -d "$root/usr/bin/koriv-portal" | grep -E 'R(UN)?PATH.*(\[|:)/'; then
-    fail "the installed binary keeps an absolute library search path"
+# The package links the system's Qt from the standard library directories:
+# the installed binary needs no library search path of its own.
+if readelf -d "$root/usr/bin/koriv-portal" | grep -E '\((RPATH|RUNPATH)\)'; then
+    fail "the installed binary carries a library search path"
 fi
 
 [ $failed -eq 0 ] && echo "the package holds what it should"
