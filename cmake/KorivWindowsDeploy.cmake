@@ -17,8 +17,8 @@ function(koriv_deploy_windows_runtime)
         list(APPEND plugin_files $<TARGET_FILE:${plugin}>)
     endforeach()
 
-    # Where the imported DLLs live: Qt's bin folder and the compiler's runtime.
-    set(search_dirs ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS})
+    # Where the imported DLLs live: Qt's and the compiler's runtime folders.
+    set(search_dirs $<TARGET_FILE_DIR:Qt6::Core>)
     if(MINGW)
         foreach(runtime libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
             execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime}
@@ -29,27 +29,53 @@ function(koriv_deploy_windows_runtime)
         list(REMOVE_DUPLICATES search_dirs)
     endif()
 
-    # objdump reads the import tables on any host; MSVC builds leave the tool
-    # to CMake, which picks dumpbin.
-    set(tool_setup "set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)")
-    if(CMAKE_OBJDUMP)
-        string(APPEND tool_setup "
-            set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
-            set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND \"${CMAKE_OBJDUMP}\")")
-    endif()
-
     install(CODE "
-        ${tool_setup}
-        file(GET_RUNTIME_DEPENDENCIES
-            EXECUTABLES \"$<TARGET_FILE:${ARG_TARGET}>\"
-            MODULES ${plugin_files}
-            DIRECTORIES ${search_dirs}
-            PRE_EXCLUDE_REGEXES \"^api-ms-\" \"^ext-ms-\"
-            RESOLVED_DEPENDENCIES_VAR koriv_dlls
-            UNRESOLVED_DEPENDENCIES_VAR koriv_system_dlls)
-        file(INSTALL \${koriv_dlls}
-             DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${ARG_DESTINATION}\")
-        list(JOIN koriv_system_dlls \" \" koriv_system_dlls)
-        message(STATUS \"Provided by Windows: \${koriv_system_dlls}\")
+        include(\"${CMAKE_CURRENT_FUNCTION_LIST_FILE}\")
+        koriv_install_imported_dlls(
+            EXECUTABLE \"$<TARGET_FILE:${ARG_TARGET}>\"
+            MODULES \"${plugin_files}\"
+            DIRECTORIES \"${search_dirs}\"
+            OBJDUMP \"${CMAKE_OBJDUMP}\"
+            DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${ARG_DESTINATION}\"
+            WORK_DIR \"${CMAKE_CURRENT_BINARY_DIR}/deploy-dlls\")
     ")
+endfunction()
+
+# At install time: resolves and copies the DLLs. Windows matches DLL names
+# without regard to case and CMake looks them up in lower case, so the search
+# goes through a folder of lower-case links to the DLLs of the search folders.
+function(koriv_install_imported_dlls)
+    cmake_parse_arguments(ARG "" "EXECUTABLE;OBJDUMP;DESTINATION;WORK_DIR" "MODULES;DIRECTORIES" ${ARGN})
+
+    file(REMOVE_RECURSE "${ARG_WORK_DIR}")
+    file(MAKE_DIRECTORY "${ARG_WORK_DIR}")
+    foreach(dir IN LISTS ARG_DIRECTORIES)
+        file(GLOB dlls "${dir}/*.dll")
+        foreach(dll IN LISTS dlls)
+            get_filename_component(name "${dll}" NAME)
+            string(TOLOWER "${name}" name)
+            if(NOT EXISTS "${ARG_WORK_DIR}/${name}")
+                file(CREATE_LINK "${dll}" "${ARG_WORK_DIR}/${name}" SYMBOLIC)
+            endif()
+        endforeach()
+    endforeach()
+
+    set(CMAKE_GET_RUNTIME_DEPENDENCIES_PLATFORM windows+pe)
+    if(ARG_OBJDUMP)
+        set(CMAKE_GET_RUNTIME_DEPENDENCIES_TOOL objdump)
+        set(CMAKE_GET_RUNTIME_DEPENDENCIES_COMMAND "${ARG_OBJDUMP}")
+    endif()
+    file(GET_RUNTIME_DEPENDENCIES
+        EXECUTABLES "${ARG_EXECUTABLE}"
+        MODULES ${ARG_MODULES}
+        DIRECTORIES "${ARG_WORK_DIR}"
+        PRE_EXCLUDE_REGEXES "^api-ms-" "^ext-ms-"
+        RESOLVED_DEPENDENCIES_VAR resolved
+        UNRESOLVED_DEPENDENCIES_VAR unresolved)
+    foreach(link IN LISTS resolved)
+        file(REAL_PATH "${link}" dll)
+        file(INSTALL "${dll}" DESTINATION "${ARG_DESTINATION}")
+    endforeach()
+    list(JOIN unresolved " " unresolved)
+    message(STATUS "Provided by Windows: ${unresolved}")
 endfunction()

@@ -38,7 +38,7 @@ start_wine_session "$out"
 drive_c="$WINEPREFIX/drive_c"
 install_dir="$drive_c/Program Files/Vivevoz KORIV"
 menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vivevoz KORIV"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\koriv-portal '"$version"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vivevoz KORIV'
 
 # Starts an installed exe on the display and closes it again.
 starts_and_closes() {
@@ -110,7 +110,7 @@ if wine reg query "$uninstall_key" >/dev/null 2>&1; then fail "NSIS: the uninsta
 echo "NSIS: uninstalled, nothing left"
 
 # --- MSI ---
-msiinfo export "$msi" Property | grep -qx $'ALLUSERS\t1' || fail "MSI: not a per-machine package"
+msiinfo export "$msi" Property | tr -d '\r' | grep -qx $'ALLUSERS\t1' || fail "MSI: not a per-machine package"
 wine msiexec /i "$(windows_path "$msi")" /qn /l*v "$(windows_path "$out/msi-install.log")" \
     || fail "msiexec /i: $(tail -n 20 "$out/msi-install.log")"
 [ -f "$install_dir/bin/koriv-portal.exe" ] || fail "MSI: no bin/koriv-portal.exe installed"

@@ -22,7 +22,7 @@ source "$here/wine-session.sh"
 start_wine_session "$out"
 
 windows_path() { local p; p="$(realpath -m "$1")"; echo "Z:${p//\//\\}"; }
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { import -window root "$out/failure.png" 2>/dev/null || true; echo "FAIL: $* (screen: $out/failure.png)" >&2; exit 1; }
 
 # --- the fake browser, for http and https, machine-wide (wine reads HKLM) ---
 received="$out/received.txt"
@@ -111,8 +111,10 @@ echo "launcher: with no https handler, '$refusal'"
 
 # --- KTVS, then the first map of the list ---
 click $(( $(tile_x 7) + cell / 2 )) $(( $(tile_y 7) + cell / 2 + 10 ))
-row=44
-wait_for_pixel list $(( X + WIDTH / 2 )) $(( Y + bar + row * 12 + 10 )) $page
+# The first row's album glyph: its spine, 5 px into the glyph, 16 px from the
+# row's left edge, in the product's teal.
+row=44 teal=1D7874
+wait_for_pixel list $(( X + 16 + 5 )) $(( Y + bar + row / 2 )) $teal
 click $(( X + WIDTH / 2 )) $(( Y + bar + row / 2 ))
 # A map fills the body with many colours; the empty page has one.
 for _ in $(seq 1 100); do

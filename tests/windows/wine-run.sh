@@ -31,9 +31,33 @@ done < <(env)
 
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-# Past this, a hung test fails instead of stalling the run.
-timeout --kill-after=10 "${KORIV_WINE_TEST_TIMEOUT:-600}" \
-    wine "$exe" -o "$(windows_path "$log"),txt" "$@" </dev/null
+wine "$exe" -o "$(windows_path "$log"),txt" "$@" </dev/null &
+pid=$!
+# Under wine a test process now and then stays behind after Qt Test has
+# written its totals, stuck in process exit. Once the log is complete, it is
+# given 20 s to end; then it is ended, and the log alone says how the test went.
+limit=$((SECONDS + ${KORIV_WINE_TEST_TIMEOUT:-300}))
+finished_at=""
+while kill -0 "$pid" 2>/dev/null; do
+    if [ -z "$finished_at" ] && grep -q '^\*\*\*\*\*\*\*\*\* Finished testing of' "$log" 2>/dev/null; then
+        finished_at=$SECONDS
+    fi
+    if [ -n "$finished_at" ] && [ $((SECONDS - finished_at)) -ge 20 ]; then
+        kill -9 "$pid" 2>/dev/null
+        cat "$log"
+        echo "wine-run: WARNING: the test process did not exit 20 s after its last line; ended it"
+        grep -q '^Totals: .*, 0 failed,' "$log"
+        exit $?
+    fi
+    if [ $SECONDS -ge $limit ]; then
+        kill -9 "$pid" 2>/dev/null
+        cat "$log"
+        echo "wine-run: timed out after ${KORIV_WINE_TEST_TIMEOUT:-300} s"
+        exit 1
+    fi
+    sleep 0.5
+done
+wait "$pid"
 status=$?
 cat "$log"
 exit $status
