@@ -4,6 +4,7 @@
 #include "MapImageLoader.h"
 #include "MapListModel.h"
 #include "MapRowDelegate.h"
+#include "ui/FocusRing.h"
 #include "ui/PageStack.h"
 
 #include <QKeyEvent>
@@ -38,6 +39,10 @@ MapListView::MapListView(QWidget *parent)
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         emit opened(index.row());
     });
+    connect(FocusRing::instance(), &FocusRing::changed, this, [this](QWidget *widget) {
+        if (widget == this)
+            viewport()->update();
+    });
 }
 
 void MapListView::keyPressEvent(QKeyEvent *event)
@@ -47,24 +52,9 @@ void MapListView::keyPressEvent(QKeyEvent *event)
             emit opened(currentIndex().row());
         return;
     }
-    m_keyboardFocus = true;
     m_navigating = true;
     QListView::keyPressEvent(event);
     m_navigating = false;
-    viewport()->update();
-}
-
-void MapListView::mousePressEvent(QMouseEvent *event)
-{
-    m_keyboardFocus = false;
-    QListView::mousePressEvent(event);
-}
-
-void MapListView::focusInEvent(QFocusEvent *event)
-{
-    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
-        m_keyboardFocus = true;
-    QListView::focusInEvent(event);
 }
 
 void MapListView::currentChanged(const QModelIndex &current, const QModelIndex &previous)

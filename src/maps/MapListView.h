@@ -8,7 +8,8 @@ namespace koriv {
 // The map list: one painted row per catalogue entry, scrolling vertically
 // only. A left click anywhere on a row, or Return/Enter on the current row,
 // opens it. Resting on a row (mouse or keyboard) starts decoding its map
-// ahead of the click.
+// ahead of the click. The current row shows the focus ring only when the
+// keyboard brought the focus (FocusRing), so a clicked list marks no row.
 class MapListView : public QListView
 {
     Q_OBJECT
@@ -16,17 +17,11 @@ class MapListView : public QListView
 public:
     explicit MapListView(QWidget *parent = nullptr);
 
-    // Whether the current row shows the focus ring: only while the keyboard
-    // is in use, not after a click (so the first row never looks chosen).
-    bool showsFocusRing() const { return hasFocus() && m_keyboardFocus; }
-
 signals:
     void opened(int row);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
@@ -36,7 +31,6 @@ private:
     QTimer m_prefetchDelay;  // passing over rows on the way to another starts nothing
     int m_prefetchRow = -1;
     bool m_navigating = false;
-    bool m_keyboardFocus = false;
 };
 
 } // namespace koriv

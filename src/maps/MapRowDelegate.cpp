@@ -1,7 +1,7 @@
 #include "MapRowDelegate.h"
 
 #include "ListGlyphs.h"
-#include "MapListView.h"
+#include "ui/FocusRing.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -64,8 +64,7 @@ void MapRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       option.fontMetrics.elidedText(title, Qt::ElideRight, text.width()));
 
-    const auto *list = qobject_cast<const MapListView *>(option.widget);
-    if ((option.state & QStyle::State_HasFocus) && list && list->showsFocusRing()) {
+    if ((option.state & QStyle::State_HasFocus) && FocusRing::shows(option.widget)) {
         painter->setPen(QPen(theme::focusRing, 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(row).adjusted(2, 2, -2, -2), 4, 4);

@@ -1,6 +1,7 @@
 #include "Tile.h"
 
 #include "GridMetrics.h"
+#include "ui/FocusRing.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
@@ -26,6 +27,11 @@ Tile::Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QW
     font.setWeight(QFont::DemiBold);
     m_label->setFont(font);
     m_label->raise();
+
+    connect(FocusRing::instance(), &FocusRing::changed, this, [this](QWidget *widget) {
+        if (widget == m_tap)
+            update();
+    });
 }
 
 QRect Tile::innerRect() const
@@ -50,6 +56,15 @@ void Tile::paintEvent(QPaintEvent *)
     p.setPen(QPen(theme::tileBorder, 1));
     p.setBrush(theme::tilePanel);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::tileRadius, theme::tileRadius);
+
+    // The focus ring replaces the outline and stays within the inner margin,
+    // clear of the label strip and the logo.
+    if (FocusRing::shows(m_tap)) {
+        const qreal half = theme::focusRingWidth / 2.0;
+        p.setPen(QPen(theme::focusRing, theme::focusRingWidth));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), theme::tileRadius, theme::tileRadius);
+    }
 }
 
 } // namespace koriv

@@ -10,7 +10,9 @@ namespace koriv {
 
 // One service tile of the home grid: a panel filling its cell; inside an inner
 // margin, a tap area showing the logo, with the label strip laid over its top.
-// The label takes the clicks that land on it and does nothing with them.
+// The label takes the clicks that land on it and does nothing with them. The
+// focus ring, when the keyboard brought the focus to the tap area, is drawn on
+// the panel's outline.
 //
 //   Tile (panel)
 //   ├── TapArea  (inner area: logo, feedback, action)

@@ -25,7 +25,8 @@ QString rgba(const QColor &c)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
-// Flat text buttons in the accent colour, with the product's focus ring.
+// Flat text buttons in the accent colour, with the product's focus ring when
+// the keyboard brought the focus (see FocusRing).
 QString textButtonStyle()
 {
     QColor hover = theme::accent;
@@ -37,7 +38,7 @@ QString textButtonStyle()
                " border-radius: 6px; padding: 6px 16px; min-width: 40px; font-weight: 600; }"
                "QPushButton:hover { background: %2; }"
                "QPushButton:pressed { background: %3; }"
-               "QPushButton:focus { border-color: %4; }")
+               "QPushButton:focus[keyboardFocus=\"true\"] { border-color: %4; }")
         .arg(theme::accent.name(), rgba(hover), rgba(pressed), theme::focusRing.name());
 }
 

@@ -100,10 +100,11 @@ void ModalDialog::open(PageStack *stack)
     });
     // The page below is disabled now, so the window's focus chain (and Tab)
     // only stops inside the dialog; the first stop after the overlay itself
-    // is the content's first focusable widget.
+    // is the content's first focusable widget. It shows the focus ring if the
+    // dialog was opened from the keyboard (FocusRing).
     for (QWidget *w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
-            w->setFocus(Qt::TabFocusReason);
+            w->setFocus(Qt::OtherFocusReason);
             break;
         }
     }

@@ -1,6 +1,7 @@
 #include "PageStack.h"
 
 #include "BackGestures.h"
+#include "FocusRing.h"
 #include "Page.h"
 
 namespace koriv {
@@ -40,7 +41,7 @@ void PageStack::pushOverlay(QWidget *overlay)
 void PageStack::add(QWidget *widget, bool overlay)
 {
     // The window's own focus widget, which is kept while another window is active.
-    m_entries.append({widget, overlay, window()->focusWidget()});
+    m_entries.append({widget, overlay, window()->focusWidget(), FocusRing::keyboardInUse()});
     widget->setParent(this);
     widget->setGeometry(rect());
     showTopmostPage();
@@ -61,7 +62,7 @@ void PageStack::pop()
     // window's first focusable widget on the way.
     showTopmostPage();
     if (entry.focusBefore && entry.focusBefore->isVisible())
-        entry.focusBefore->setFocus(Qt::OtherFocusReason);
+        FocusRing::restoreFocus(entry.focusBefore, entry.openedFromKeyboard);
     entry.widget->hide();
     entry.widget->deleteLater();
     emit changed();

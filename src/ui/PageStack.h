@@ -35,7 +35,8 @@ public:
     void pushOverlay(QWidget *overlay);
 
     // Removes and deletes the top entry and gives the window's keyboard focus
-    // back to where it was when that entry was pushed. Does nothing on the
+    // back to where it was when that entry was pushed, with the focus ring
+    // shown if the entry was opened from the keyboard. Does nothing on the
     // bottom entry.
     void pop();
 
@@ -62,6 +63,7 @@ private:
         QWidget *widget;
         bool overlay;
         QPointer<QWidget> focusBefore;
+        bool openedFromKeyboard;  // the focus comes back with its ring if so
     };
 
     void add(QWidget *widget, bool overlay);

@@ -64,12 +64,6 @@ void TapArea::paintEvent(QPaintEvent *)
         }
         p.drawPixmap(target.topLeft(), m_scaled);
     }
-
-    if (hasFocus()) {
-        p.setPen(QPen(theme::focusRing, 3));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(area.adjusted(1, 1, -1, -1), theme::tileRadius - 4, theme::tileRadius - 4);
-    }
 }
 
 void TapArea::keyPressEvent(QKeyEvent *event)

@@ -11,7 +11,8 @@ namespace koriv {
 // A clickable area that shows an image centred and scaled down to fit (never
 // enlarged). A primary-button click, Space or Enter runs its action; the
 // action's pending result is dropped, its errors reported as uncaught. Draws
-// its own hover, press and focus feedback.
+// its own hover and press feedback; what holds it draws the focus ring
+// (FocusRing::shows), where the ring crosses nothing laid over the area.
 class TapArea : public QAbstractButton
 {
     Q_OBJECT

@@ -20,6 +20,7 @@ inline const QColor dialogShade{0x06, 0x1A, 0x29, 0x8C};
 inline const QColor dialogCard{0xFF, 0xFF, 0xFF};
 
 constexpr int topBarHeight = 56;
+constexpr int focusRingWidth = 3;
 constexpr int tileRadius = 10;
 constexpr int dialogRadius = 12;
 

@@ -78,7 +78,7 @@ void TopBar::addBackButton()
         "QToolButton { border: 2px solid transparent; border-radius: 8px; padding: 6px; background: transparent; }"
         "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
         "QToolButton:pressed { background: rgba(255, 255, 255, 80); }"
-        "QToolButton:focus { border-color: %1; }").arg(theme::focusRing.name()));
+        "QToolButton:focus[keyboardFocus=\"true\"] { border-color: %1; }").arg(theme::focusRing.name()));
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setToolTip(tr("Back"));
     m_back->setAccessibleName(tr("Back"));

@@ -48,6 +48,8 @@ private slots:
     void keyboardOpensTheCurrentRow_data();
     void keyboardOpensTheCurrentRow();
     void focusRingShowsOnlyWhileTheKeyboardIsUsed();
+    void backFromAMapShowsTheRingIfTheMapWasOpenedFromTheKeyboard_data();
+    void backFromAMapShowsTheRingIfTheMapWasOpenedFromTheKeyboard();
     void scrollsVerticallyOnly_data();
     void scrollsVerticallyOnly();
     void backFromAMapShowsTheListAsItWasLeft();
@@ -58,6 +60,7 @@ private:
     void openList();
     void clickRow(int row, Spot spot, Qt::MouseButton button = Qt::LeftButton);
     void clickBack();
+    bool ringAt(int row) const;
     MapListView *list() const { return static_cast<ListCartes *>(m_window->entryAt(1))->list(); }
     Carte *openedMap() const { return qobject_cast<Carte *>(m_window->top()); }
 
@@ -230,16 +233,18 @@ void TestListCartes::keyboardOpensTheCurrentRow()
     QCOMPARE(&openedMap()->card(), &mapCatalogue[qMin(downs, 11)]);
 }
 
+bool TestListCartes::ringAt(int row) const
+{
+    const QRect rect = list()->visualRect(list()->model()->index(row, 0));
+    const QColor edge = list()->viewport()->grab().toImage().pixelColor(rect.left() + 2, rect.center().y());
+    return qAbs(edge.red() - theme::focusRing.red()) < 8 && qAbs(edge.green() - theme::focusRing.green()) < 8
+        && qAbs(edge.blue() - theme::focusRing.blue()) < 8;
+}
+
 void TestListCartes::focusRingShowsOnlyWhileTheKeyboardIsUsed()
 {
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    const auto ringAt = [this](int row) {
-        const QRect rect = list()->visualRect(list()->model()->index(row, 0));
-        const QColor edge = list()->viewport()->grab().toImage().pixelColor(rect.left() + 2, rect.center().y());
-        return qAbs(edge.red() - theme::focusRing.red()) < 8 && qAbs(edge.green() - theme::focusRing.green()) < 8
-            && qAbs(edge.blue() - theme::focusRing.blue()) < 8;
-    };
     // Opened with the mouse: the first row is current but not marked.
     QCOMPARE(QApplication::focusWidget(), list());
     QVERIFY(!ringAt(0));
@@ -250,6 +255,35 @@ void TestListCartes::focusRingShowsOnlyWhileTheKeyboardIsUsed()
     QTest::mousePress(list()->viewport(), Qt::RightButton, {}, list()->visualRect(list()->model()->index(3, 0)).center());
     QTest::mouseRelease(list()->viewport(), Qt::RightButton, {}, list()->visualRect(list()->model()->index(3, 0)).center());
     QVERIFY(!ringAt(1) && !ringAt(3));
+}
+
+void TestListCartes::backFromAMapShowsTheRingIfTheMapWasOpenedFromTheKeyboard_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("opened with Return") << true;
+    QTest::newRow("opened by a click") << false;
+}
+
+void TestListCartes::backFromAMapShowsTheRingIfTheMapWasOpenedFromTheKeyboard()
+{
+    QFETCH(bool, byKeyboard);
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    if (byKeyboard) {
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(m_window->windowHandle(), Qt::Key_Return);
+    } else {
+        clickRow(1, Spot::Title);
+    }
+    QCOMPARE(m_window->depth(), 3);
+    QCOMPARE(&openedMap()->card(), &mapCatalogue[1]);
+    // Back by a click in both cases: how the map was opened decides.
+    QToolButton *back = openedMap()->topBar()->backButton();
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, back->mapTo(m_window.get(), back->rect().center()));
+    QCOMPARE(m_window->depth(), 2);
+    QTRY_COMPARE(QApplication::focusWidget(), list());
+    QCOMPARE(list()->currentIndex().row(), 1);
+    QCOMPARE(ringAt(1), byKeyboard);
 }
 
 void TestListCartes::scrollsVerticallyOnly_data()
