@@ -14,6 +14,7 @@ packages=("$@")
     xvfb xauth     # a display for smoke tests and screenshots
     dpkg-dev file                  # the .deb: dpkg-shlibdeps works out its dependencies, CPack finds them with file
     desktop-file-utils appstream   # validators of the desktop entry and its metadata
+    dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool libglib2.0-bin  # the screen-reader tree test
 )
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then

@@ -1,5 +1,6 @@
 #include "KorivPortal.h"
 
+#include "maps/MapViewAccessible.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/GridMetrics.h"
 #include "ui/Assets.h"
@@ -32,6 +33,7 @@ bool gridFits(int width, int height)
 
 AppDescription KorivPortal::build() const
 {
+    installMapViewAccessible();
     return {
         title.toString(),
         QLocale(QLocale::English, QLocale::UnitedStates),

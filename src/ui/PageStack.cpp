@@ -2,6 +2,7 @@
 
 #include "BackGestures.h"
 #include "FocusRing.h"
+#include "PageStackAccessible.h"
 #include "Page.h"
 
 namespace koriv {
@@ -10,6 +11,7 @@ PageStack::PageStack(QWidget *parent)
     : QWidget(parent)
 {
     new BackGestures(this);
+    installPageStackAccessible();
 }
 
 PageStack *PageStack::of(const QWidget *context)

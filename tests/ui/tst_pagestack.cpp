@@ -1,6 +1,7 @@
 #include "ui/Page.h"
 #include "ui/PageStack.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -42,6 +43,7 @@ private slots:
     void stackIsFoundFromAnyWidgetInside();
     void overlayLeavesThePageBelowVisible();
     void popReturnsFocusToWhereItWas();
+    void screenReadersReachOnlyTheEntriesOnScreen();
 
 private:
     PageStack *m_stack = nullptr;
@@ -139,6 +141,38 @@ void TestPageStack::popReturnsFocusToWhereItWas()
     QVERIFY(!button->hasFocus());
     m_stack->pop();
     QTRY_VERIFY(button->hasFocus());
+}
+
+// The window's accessible children are the entries one can see: a page
+// covered by another is left out, with everything in it; a page under a
+// dialog still shows through, so it stays.
+void TestPageStack::screenReadersReachOnlyTheEntriesOnScreen()
+{
+    const auto exposed = [this] {
+        QList<QObject *> children;
+        QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_stack);
+        for (int i = 0; i < window->childCount(); ++i) {
+            // A child that does not lead back to its place is listed as null.
+            QAccessibleInterface *child = window->child(i);
+            const bool consistent = window->indexOfChild(child) == i && child->parent()->object() == m_stack;
+            children.append(consistent ? child->object() : nullptr);
+        }
+        return children;
+    };
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_stack)->role(), QAccessible::Window);
+    QCOMPARE(exposed(), QList<QObject *>{m_home});
+
+    Page *second = tallPage(QStringLiteral("Second"));
+    m_stack->push(second);
+    QCOMPARE(exposed(), QList<QObject *>{second});
+
+    auto *overlay = new QWidget;
+    m_stack->pushOverlay(overlay);
+    QCOMPARE(exposed(), (QList<QObject *>{second, overlay}));
+
+    m_stack->pop();
+    m_stack->pop();
+    QCOMPARE(exposed(), QList<QObject *>{m_home});
 }
 
 QTEST_MAIN(TestPageStack)
