@@ -26,7 +26,8 @@ QString rgba(const QColor &c)
 }
 
 // Flat text buttons in the accent colour, with the product's focus ring when
-// the keyboard brought the focus (see FocusRing).
+// the keyboard brought the focus (see FocusRing), in place of the style's own
+// focus rectangle.
 QString textButtonStyle()
 {
     QColor hover = theme::accent;
@@ -35,7 +36,7 @@ QString textButtonStyle()
     pressed.setAlpha(0x38);
     return QStringLiteral(
                "QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
-               " border-radius: 6px; padding: 6px 16px; min-width: 40px; font-weight: 600; }"
+               " border-radius: 6px; padding: 6px 16px; min-width: 40px; font-weight: 600; outline: none; }"
                "QPushButton:hover { background: %2; }"
                "QPushButton:pressed { background: %3; }"
                "QPushButton:focus[keyboardFocus=\"true\"] { border-color: %4; }")

@@ -75,7 +75,7 @@ void TopBar::addBackButton()
     m_back->setAutoRaise(true);
     // The style's own hover panel is light and would hide the white arrow.
     m_back->setStyleSheet(QStringLiteral(
-        "QToolButton { border: 2px solid transparent; border-radius: 8px; padding: 6px; background: transparent; }"
+        "QToolButton { border: 2px solid transparent; border-radius: 8px; padding: 6px; background: transparent; outline: none; }"
         "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
         "QToolButton:pressed { background: rgba(255, 255, 255, 80); }"
         "QToolButton:focus[keyboardFocus=\"true\"] { border-color: %1; }").arg(theme::focusRing.name()));
