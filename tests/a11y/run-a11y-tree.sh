@@ -43,6 +43,9 @@ export DISPLAY=":$display"
 pids+=($!)
 gdbus wait --session --timeout 20 org.a11y.Bus
 
+# Qt's AT-SPI bridge comes with its xcb platform; the offscreen one has none.
+# The bus is this session's, never one named from outside.
+unset AT_SPI_BUS_ADDRESS
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 export QT_QPA_PLATFORM=xcb
 "$portal" >"$workdir/portal.log" 2>&1 &
