@@ -4,6 +4,7 @@
 // drawn on the tile's outline, clear of the label.
 
 #include "maps/ListCartes.h"
+#include "maps/MapListView.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
@@ -63,6 +64,8 @@ private slots:
     void ringShowsOnlyWhenTheKeyboardBroughtTheFocus();
     void noticeButtonShowsTheRingOnlyWhenOpenedFromTheKeyboard_data();
     void noticeButtonShowsTheRingOnlyWhenOpenedFromTheKeyboard();
+    void mapListOpenedFromTheKeyboardMarksItsCurrentRow_data();
+    void mapListOpenedFromTheKeyboardMarksItsCurrentRow();
 
 private:
     static int indexOf(TileAction action, int nth = 0);
@@ -303,6 +306,35 @@ void TestPortalFocusRing::noticeButtonShowsTheRingOnlyWhenOpenedFromTheKeyboard(
         QCOMPARE(QApplication::focusWidget(), ok);
         QTRY_VERIFY(!isRing(ok->grab().toImage().pixelColor(1, shown.height() / 2)));
     }
+}
+
+void TestPortalFocusRing::mapListOpenedFromTheKeyboardMarksItsCurrentRow_data()
+{
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::newRow("opened with Return") << true;
+    QTest::newRow("opened by a click") << false;
+}
+
+void TestPortalFocusRing::mapListOpenedFromTheKeyboardMarksItsCurrentRow()
+{
+    QFETCH(bool, byKeyboard);
+    const int maps = indexOf(TileAction::MapCatalogue);
+    if (byKeyboard) {
+        click(logoInWindow(maps - 1), Qt::RightButton);
+        key(Qt::Key_Tab);
+        key(Qt::Key_Return);
+    } else {
+        click(logoInWindow(maps));
+    }
+    auto *page = qobject_cast<ListCartes *>(m_portal->window->top());
+    QVERIFY(page);
+    MapListView *list = page->list();
+    QTRY_COMPARE(QApplication::focusWidget(), list);
+    moveMouseAway();
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QImage shot = list->viewport()->grab().toImage();
+    // The ring's left side, beside the album glyph.
+    QCOMPARE(isRing(shot.pixelColor(first.left() + 2, first.center().y())), byKeyboard);
 }
 
 QTEST_MAIN(TestPortalFocusRing)
