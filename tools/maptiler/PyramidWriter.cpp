@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QThreadPool>
 
 namespace tp = koriv::tilepackage;
 
@@ -78,15 +79,22 @@ bool PyramidWriter::add(const QString &assetPath, const QString &file, QString *
 
 bool PyramidWriter::addLevel(const QImage &level, QString *error)
 {
+    QList<QRect> rects;
     for (int top = 0; top < level.height(); top += m_tileSize) {
-        for (int left = 0; left < level.width(); left += m_tileSize) {
-            const QRect rect(left, top, std::min(m_tileSize, level.width() - left),
-                             std::min(m_tileSize, level.height() - top));
-            const QByteArray png = encodePng(level.copy(rect));
-            m_index.tiles.append({m_size, png.size(), QCryptographicHash::hash(png, QCryptographicHash::Sha1)});
-            if (!append(png, error))
-                return false;
-        }
+        for (int left = 0; left < level.width(); left += m_tileSize)
+            rects.append({left, top, std::min(m_tileSize, level.width() - left), std::min(m_tileSize, level.height() - top)});
+    }
+    // Encoding is most of the work: the tiles of a level are encoded on all
+    // cores, then written in order.
+    QList<QByteArray> encoded(rects.size());
+    QThreadPool pool;
+    for (qsizetype i = 0; i < rects.size(); ++i)
+        pool.start([&level, &rects, &encoded, i] { encoded[i] = encodePng(level.copy(rects[i])); });
+    pool.waitForDone();
+    for (const QByteArray &png : std::as_const(encoded)) {
+        m_index.tiles.append({m_size, png.size(), QCryptographicHash::hash(png, QCryptographicHash::Sha1)});
+        if (!append(png, error))
+            return false;
     }
     return true;
 }
