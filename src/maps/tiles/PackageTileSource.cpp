@@ -9,6 +9,10 @@
 
 #include <algorithm>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace koriv {
 
 namespace {
@@ -17,6 +21,18 @@ int decoderCount(int asked)
 {
     // One core is left to the UI thread when there are more than two.
     return asked > 0 ? asked : std::clamp(QThread::idealThreadCount() - 1, 2, 4);
+}
+
+// Decoded tiles are blocks of 256 KiB, made on the decoder threads and freed
+// when evicted. glibc would soon take such blocks from its heaps instead of
+// mapping each one, and its heaps then grow with every map panned across:
+// with the threshold fixed, each tile is mapped alone and given back whole.
+void keepTilesOutOfTheHeap()
+{
+#if defined(__GLIBC__)
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
+    Q_UNUSED(fixed);
+#endif
 }
 
 QString describe(const TileKey &key)
@@ -43,6 +59,7 @@ PackageTileSource::PackageTileSource(const QString &path, const Options &options
     : TileSource(parent)
     , m_path(path)
 {
+    keepTilesOutOfTheHeap();
     m_cache.setMaxCost(options.cacheBytes);
     m_pool.setMaxThreadCount(decoderCount(options.decoders));
     m_pool.setObjectName(QStringLiteral("koriv tile decoders"));
