@@ -23,7 +23,12 @@ struct MapSpec {
     Corner titleCorner = Corner::TopLeft;
 };
 
+// The sheets of the portal's catalogue, in its order; their titles are the
+// portal's own (src/maps/MapCatalogue.cpp).
 const std::vector<MapSpec>& mapCatalogue();
+
+// The large sheet the benchmarks use, outside the catalogue (code BENCH-A0).
+MapSpec benchmarkSpec();
 
 // Width of the map in kilometres when printed at 300 dpi.
 double kilometresPerPixel(const MapSpec& spec);

@@ -1,7 +1,8 @@
 // mapgen: draws the catalogue of regional maps of Koriv and writes them as PNG.
 //
 // Usage: mapgen <output-directory> [map-code ...]
-// Without codes every map is generated.
+// Without codes every map of the catalogue is generated; the code BENCH-A0
+// draws the large sheet the benchmarks use, which is not part of it.
 
 #include "catalogue.h"
 #include "mapdraw.h"
@@ -58,6 +59,8 @@ int main(int argc, char** argv)
     for (const MapSpec& spec : mapCatalogue())
         if (wanted(spec, args))
             ok = generate(spec, dir) && ok;
+    if (args.contains(benchmarkSpec().code))
+        ok = generate(benchmarkSpec(), dir) && ok;
     std::printf("total %.1f s\n", total.elapsed() / 1000.0);
     return ok ? 0 : 1;
 }
