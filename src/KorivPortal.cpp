@@ -1,5 +1,6 @@
 #include "KorivPortal.h"
 
+#include "maps/tiles/TileSource.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/GridMetrics.h"
 #include "ui/Assets.h"
@@ -23,6 +24,25 @@ QIcon portalIcon()
     return icon;
 }
 
+// TEMPORARY until the packaged tile source lands: a source with no maps.
+class NoMapTiles : public TileSource
+{
+public:
+    std::optional<MapPyramid> pyramid(const QString &) const override { return std::nullopt; }
+    QImage tile(const TileKey &) override { return {}; }
+    void request(QObject *, const QList<TileKey> &) override {}
+};
+
+// The home page; the map pages below it share one tile source, owned by the
+// home page's grid, which lives as long as the window.
+Page *homePage()
+{
+    auto *mapTiles = new NoMapTiles;
+    auto *grid = new CustomScrollViewPage(*mapTiles);
+    mapTiles->setParent(grid);
+    return new Page(KorivPortal::title.toString(), TopBar::TitlePlacement::Centred, grid);
+}
+
 bool gridFits(int width, int height)
 {
     return std::ceil(GridMetrics::forWidth(width).contentHeight) + theme::topBarHeight <= height;
@@ -35,7 +55,7 @@ AppDescription KorivPortal::build() const
     return {
         title.toString(),
         QLocale(QLocale::English, QLocale::UnitedStates),
-        [] { return new Page(title.toString(), TopBar::TitlePlacement::Centred, new CustomScrollViewPage); },
+        homePage,
         &KorivPortal::windowSize,
         minimumWindowSize,
         portalIcon(),
