@@ -287,9 +287,12 @@ void MapView::describeView()
     const QString description = m_viewport.isDefault()
         ? QStringLiteral("Ajustée à la largeur")
         : QStringLiteral("Zoom %1 %").arg(m_viewport.zoomPercent());
-    // Qt announces the change to screen readers (DescriptionChanged).
-    if (description != accessibleDescription())
-        setAccessibleDescription(description);
+    if (description == accessibleDescription())
+        return;
+    setAccessibleDescription(description);
+    // Screen readers hear the new view.
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void MapView::updateCursor()
