@@ -1,0 +1,456 @@
+// The tiles of a tile package, as a map view gets them: cut at build time by
+// the tiler (the same writer, run here on small fixtures), decoded off the UI
+// thread, most wanted first, within a cache of bounded size, and never
+// announced to a requester that withdrew or is gone. Damaged tiles, lying
+// tiles and damaged packages each fail alone, with one warning, and never
+// take the process down.
+
+#include "PyramidWriter.h"
+#include "maps/MapCatalogue.h"
+#include "maps/tiles/PackageTileSource.h"
+#include "maps/tiles/TilePackageFormat.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <functional>
+
+using namespace koriv;
+namespace tp = koriv::tilepackage;
+
+Q_DECLARE_METATYPE(koriv::TileKey)
+
+namespace {
+
+const QString mapName = QStringLiteral("images/fixture.png");
+constexpr int tileSize = 256;
+constexpr qint64 tileBytes = qint64(tileSize) * tileSize * 4;
+
+// 1000 x 700: three levels (1000 x 700, 500 x 350, 250 x 175), with edge
+// tiles smaller than the others at level 0. Smooth ramps with a fine ripple,
+// so that each pixel differs from its neighbours and a misplaced tile shows.
+QImage fixtureMap()
+{
+    QImage image(1000, 700, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            line[x] = qRgb(x / 4, y * 255 / 700, (x + y) % 64 * 2 + (x % 3) * 8);
+    }
+    return image;
+}
+
+// Each level of `image` halved by averaging 2 x 2 pixels, as many times as
+// `level` says (sides stay even for the fixture).
+QImage averagedDown(QImage image, int level)
+{
+    for (int n = 0; n < level; ++n) {
+        QImage half(image.width() / 2, image.height() / 2, QImage::Format_RGB32);
+        for (int y = 0; y < half.height(); ++y) {
+            for (int x = 0; x < half.width(); ++x) {
+                int r = 0, g = 0, b = 0;
+                for (const QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                    const QRgb p = image.pixel(2 * x + d.x(), 2 * y + d.y());
+                    r += qRed(p), g += qGreen(p), b += qBlue(p);
+                }
+                half.setPixel(x, y, qRgb((r + 2) / 4, (g + 2) / 4, (b + 2) / 4));
+            }
+        }
+        image = half;
+    }
+    return image;
+}
+
+double meanDifference(const QImage &a, const QImage &b)
+{
+    qint64 sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += qAbs(qRed(p) - qRed(q)) + qAbs(qGreen(p) - qGreen(q)) + qAbs(qBlue(p) - qBlue(q));
+        }
+    }
+    return double(sum) / (3.0 * a.width() * a.height());
+}
+
+QByteArray png(const QImage &image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return bytes;
+}
+
+quint32 crc32(QByteArrayView data)
+{
+    quint32 crc = 0xffffffffu;
+    for (char byte : data) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A well-formed PNG whose header declares `width` x `height` but that holds
+// the pixels of a 16 x 16 image.
+QByteArray pngDeclaring(quint32 width, quint32 height)
+{
+    QByteArray bytes = png(QImage(16, 16, QImage::Format_RGB32));
+    qToBigEndian(width, bytes.data() + 16);
+    qToBigEndian(height, bytes.data() + 20);
+    qToBigEndian(crc32(QByteArrayView(bytes).sliced(12, 17)), bytes.data() + 29);  // "IHDR" and its data
+    return bytes;
+}
+
+// A package of one 256 x 256 map in one tile, whose bytes are `tile`.
+QByteArray oneTilePackage(const QByteArray &tile)
+{
+    tp::Index index;
+    index.maps.append({mapName, {QSize(tileSize, tileSize), tileSize, 1}, 0});
+    index.tiles.append({tp::headerSize, tile.size(), QCryptographicHash::hash(tile, QCryptographicHash::Sha1)});
+    const QByteArray indexBytes = tp::writeIndex(index);
+    const tp::Header header{tp::headerSize + tile.size(), indexBytes.size(),
+                            QCryptographicHash::hash(indexBytes, QCryptographicHash::Sha1)};
+    return tp::writeHeader(header) + tile + indexBytes;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool write(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+TileKey key(int level, int column, int row)
+{
+    return {mapName, level, column, row};
+}
+
+QList<TileKey> keysOf(const QSignalSpy &spy)
+{
+    QList<TileKey> keys;
+    for (const QList<QVariant> &arguments : spy)
+        keys.append(arguments.at(0).value<TileKey>());
+    return keys;
+}
+
+// Where tile `k` lies in the package at `path`.
+tp::PackedTile placeOf(const QString &path, const TileKey &k)
+{
+    const QByteArray bytes = contents(path);
+    QString error;
+    const auto header = tp::readHeader(bytes.left(tp::headerSize), bytes.size(), &error);
+    const auto index = tp::readIndex(bytes.mid(header->indexOffset), *header, &error);
+    return *index->tile(*index->map(mapName), k);
+}
+
+} // namespace
+
+class TestPackageTileSource : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void pyramidDescribesTheMap();
+    void tilesMatchTheSource_data();
+    void tilesMatchTheSource();
+    void mostWantedDecodedFirst();
+    void abandonedRequestsGetNothing_data();
+    void abandonedRequestsGetNothing();
+    void cacheEvictsLeastRecentlyUsed();
+    void damagedTileFailsAlone();
+    void lyingTileRefused_data();
+    void lyingTileRefused();
+    void damagedPackageNeverCrashes_data();
+    void damagedPackageNeverCrashes();
+    void builtPackageHoldsTheCatalogue();
+
+private:
+    std::unique_ptr<PackageTileSource> sourceFor(const QString &path, qint64 cacheBytes = 64 * tileBytes);
+
+    QTemporaryDir m_dir;
+    QImage m_map;
+    QString m_package;  // a pristine package of the fixture
+    QString m_path;     // a copy of it that each test may damage
+};
+
+void TestPackageTileSource::initTestCase()
+{
+    qRegisterMetaType<TileKey>();
+    QVERIFY(m_dir.isValid());
+    m_map = fixtureMap();
+    const QString image = m_dir.filePath("fixture.png");
+    QVERIFY(m_map.save(image));
+    m_package = m_dir.filePath("fixture.pak");
+    PyramidWriter writer(m_package, tileSize);
+    QString error;
+    QVERIFY2(writer.open(&error) && writer.add(mapName, image, &error) && writer.finish(&error), qPrintable(error));
+}
+
+void TestPackageTileSource::init()
+{
+    QTest::failOnWarning(QRegularExpression(".*"));
+    m_path = m_dir.filePath(QStringLiteral("%1.pak").arg(QTest::currentTestFunction()));
+    QVERIFY(write(m_path, contents(m_package)));
+}
+
+std::unique_ptr<PackageTileSource> TestPackageTileSource::sourceFor(const QString &path, qint64 cacheBytes)
+{
+    PackageTileSource::Options options;
+    options.cacheBytes = cacheBytes;
+    options.decoders = 1;  // one at a time: decoded in the order they are taken
+    return std::make_unique<PackageTileSource>(path, options);
+}
+
+void TestPackageTileSource::pyramidDescribesTheMap()
+{
+    const auto source = sourceFor(m_path);
+    const std::optional<MapPyramid> pyramid = source->pyramid(mapName);
+    QVERIFY(pyramid);
+    QCOMPARE(pyramid->natural, QSize(1000, 700));
+    QCOMPARE(pyramid->tileSize, tileSize);
+    QCOMPARE(pyramid->levels, 3);
+    QCOMPARE(pyramid->levelSize(2), QSize(250, 175));
+    QVERIFY(!source->pyramid(QStringLiteral("images/other.png")));
+}
+
+void TestPackageTileSource::tilesMatchTheSource_data()
+{
+    QTest::addColumn<TileKey>("tile");
+    QTest::addColumn<QRect>("region");  // in the level's pixels
+    QTest::newRow("full size, top left") << key(0, 0, 0) << QRect(0, 0, 256, 256);
+    QTest::newRow("full size, inner") << key(0, 1, 1) << QRect(256, 256, 256, 256);
+    QTest::newRow("full size, bottom right edge") << key(0, 3, 2) << QRect(768, 512, 232, 188);
+    QTest::newRow("half size, right edge") << key(1, 1, 0) << QRect(256, 0, 244, 256);
+    QTest::newRow("quarter size, whole map") << key(2, 0, 0) << QRect(0, 0, 250, 175);
+}
+
+void TestPackageTileSource::tilesMatchTheSource()
+{
+    QFETCH(TileKey, tile);
+    QFETCH(QRect, region);
+    const auto source = sourceFor(m_path);
+    QObject view;
+    QSignalSpy ready(source.get(), &TileSource::tileReady);
+    source->request(&view, {tile});
+    QTRY_COMPARE(ready.count(), 1);
+    const QImage image = source->tile(tile);
+    QCOMPARE(image.size(), region.size());
+    const QImage expected = averagedDown(m_map, tile.level).copy(region);
+    if (tile.level == 0)
+        QCOMPARE(image.convertToFormat(QImage::Format_RGB32), expected);
+    else
+        QVERIFY2(meanDifference(image, expected) < 2.0, "the level is not the map scaled down");
+}
+
+void TestPackageTileSource::mostWantedDecodedFirst()
+{
+    const auto source = sourceFor(m_path);
+    QObject view;
+    QSignalSpy ready(source.get(), &TileSource::tileReady);
+    const QList<TileKey> wanted = {key(0, 2, 1), key(0, 0, 0), key(1, 1, 1), key(0, 3, 2), key(2, 0, 0)};
+    source->request(&view, wanted);
+    QTRY_COMPARE(ready.count(), wanted.size());
+    QCOMPARE(keysOf(ready), wanted);
+    for (const TileKey &k : wanted)
+        QVERIFY(!source->tile(k).isNull());
+}
+
+void TestPackageTileSource::abandonedRequestsGetNothing_data()
+{
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("withdrawn") << false;
+    QTest::newRow("requester destroyed") << true;
+}
+
+void TestPackageTileSource::abandonedRequestsGetNothing()
+{
+    QFETCH(bool, destroyed);
+    const auto source = sourceFor(m_path);
+    QSignalSpy ready(source.get(), &TileSource::tileReady);
+    QSignalSpy failed(source.get(), &TileSource::tileFailed);
+    QList<TileKey> abandoned;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            abandoned.append(key(0, column, row));
+    }
+    auto gone = std::make_unique<QObject>();
+    source->request(gone.get(), abandoned);
+    if (destroyed)
+        gone.reset();
+    else
+        source->request(gone.get(), {});
+
+    // Tiles are decoded one at a time, in order: once a later request is
+    // served, nothing of the abandoned one can still come.
+    QObject other;
+    source->request(&other, {key(2, 0, 0)});
+    QTRY_COMPARE(ready.count(), 1);
+    QCOMPARE(keysOf(ready), QList<TileKey>{key(2, 0, 0)});
+    QVERIFY(failed.isEmpty());
+    // At most the tile already being decoded was finished; the rest were dropped.
+    const auto decoded = std::count_if(abandoned.cbegin(), abandoned.cend(),
+                                       [&](const TileKey &k) { return !source->tile(k).isNull(); });
+    QVERIFY2(decoded <= 1, qPrintable(QStringLiteral("%1 abandoned tiles decoded").arg(decoded)));
+}
+
+void TestPackageTileSource::cacheEvictsLeastRecentlyUsed()
+{
+    const auto source = sourceFor(m_path, 3 * tileBytes);
+    QObject view;
+    QSignalSpy ready(source.get(), &TileSource::tileReady);
+    const TileKey first = key(0, 0, 0), second = key(0, 1, 0), third = key(0, 2, 0), fourth = key(0, 0, 1);
+    source->request(&view, {first, second, third});
+    QTRY_COMPARE(ready.count(), 3);
+    QVERIFY(!source->tile(first).isNull());  // now used more recently than the second
+
+    source->request(&view, {fourth});
+    QTRY_COMPARE(ready.count(), 4);
+    QVERIFY(source->tile(second).isNull());
+    for (const TileKey &k : {first, third, fourth})
+        QVERIFY(!source->tile(k).isNull());
+
+    // Asked for again, the evicted tile is decoded again.
+    source->request(&view, {second});
+    QTRY_COMPARE(ready.count(), 5);
+    QVERIFY(!source->tile(second).isNull());
+}
+
+void TestPackageTileSource::damagedTileFailsAlone()
+{
+    const TileKey damaged = key(0, 1, 1);
+    const tp::PackedTile place = placeOf(m_path, damaged);
+    QByteArray bytes = contents(m_path);
+    bytes[place.offset + place.size / 2] = char(bytes[place.offset + place.size / 2] ^ 0x40);
+    QVERIFY(write(m_path, bytes));
+
+    const auto source = sourceFor(m_path);
+    QObject view;
+    QSignalSpy ready(source.get(), &TileSource::tileReady);
+    QSignalSpy failed(source.get(), &TileSource::tileFailed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("tile 0/1/1 of images/fixture.png left empty.*damaged"));
+    source->request(&view, {key(0, 0, 1), damaged, key(0, 2, 1)});
+    QTRY_COMPARE(ready.count() + failed.count(), 3);
+    QCOMPARE(keysOf(failed), QList<TileKey>{damaged});
+    QCOMPARE(keysOf(ready), (QList<TileKey>{key(0, 0, 1), key(0, 2, 1)}));
+    QVERIFY(source->tile(damaged).isNull());
+
+    // Asked again, it fails again, without another warning.
+    source->request(&view, {damaged});
+    QTRY_COMPARE(failed.count(), 2);
+    QCOMPARE(ready.count(), 2);
+}
+
+void TestPackageTileSource::lyingTileRefused_data()
+{
+    QTest::addColumn<QByteArray>("tile");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("declares 40000 x 40000") << pngDeclaring(40000, 40000) << "declares 40000 x 40000";
+    QTest::newRow("declares 1 x 1") << pngDeclaring(1, 1) << "declares 1 x 1";
+    QTest::newRow("smaller than its place") << png(QImage(128, 256, QImage::Format_RGB32)) << "declares 128 x 256";
+    QTest::newRow("not an image") << QByteArray(4000, 'x') << "declares -1 x -1";
+    QByteArray cut = png(m_map.copy(0, 0, tileSize, tileSize));
+    cut.truncate(cut.size() / 2);
+    QTest::newRow("pixels cut short") << cut << "cannot be decoded";
+}
+
+void TestPackageTileSource::lyingTileRefused()
+{
+    QFETCH(QByteArray, tile);
+    QFETCH(QString, reason);
+    QVERIFY(write(m_path, oneTilePackage(tile)));
+    const auto source = sourceFor(m_path);
+    QObject view;
+    QSignalSpy failed(source.get(), &TileSource::tileFailed);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left empty.*" + QRegularExpression::escape(reason)));
+    source->request(&view, {key(0, 0, 0)});
+    QTRY_COMPARE(failed.count(), 1);
+    QVERIFY(source->tile(key(0, 0, 0)).isNull());
+}
+
+void TestPackageTileSource::damagedPackageNeverCrashes_data()
+{
+    using Damage = std::function<QByteArray(QByteArray)>;
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<bool>("whileOpen");
+    QTest::addColumn<QString>("warning");
+    const Damage truncated = [](QByteArray b) { return b.left(b.size() / 2); };
+    const Damage emptied = [](QByteArray) { return QByteArray(); };
+    const Damage headerZeroed = [](QByteArray b) { return b.replace(0, tp::headerSize, QByteArray(tp::headerSize, 0)); };
+    const Damage indexFlipped = [](QByteArray b) { b[b.size() - 5] = char(b[b.size() - 5] ^ 1); return b; };
+    const Damage indexMoved = [](QByteArray b) { qToLittleEndian<qint64>(8, b.data() + 16); return b; };
+    const Damage replaced = [](QByteArray) { return oneTilePackage(png(QImage(256, 256, QImage::Format_RGB32))); };
+    QTest::newRow("truncated") << truncated << false << "no map can be shown.*does not fit";
+    QTest::newRow("empty") << emptied << false << "no map can be shown.*not a map package";
+    QTest::newRow("header zeroed") << headerZeroed << false << "no map can be shown.*not a map package";
+    QTest::newRow("index damaged") << indexFlipped << false << "no map can be shown.*damaged or foreign";
+    QTest::newRow("index moved") << indexMoved << false << "no map can be shown.*does not fit";
+    QTest::newRow("truncated while open") << truncated << true << "left empty.*missing or has changed";
+    QTest::newRow("replaced while open") << replaced << true << "left empty.*missing or has changed";
+    QTest::newRow("removed while open") << Damage() << true << "left empty.*missing or has changed";
+}
+
+void TestPackageTileSource::damagedPackageNeverCrashes()
+{
+    using Damage = std::function<QByteArray(QByteArray)>;
+    QFETCH(Damage, damage);
+    QFETCH(bool, whileOpen);
+    QFETCH(QString, warning);
+    const auto source = sourceFor(m_path);
+    const auto doDamage = [&] {
+        if (damage)
+            QVERIFY(write(m_path, damage(contents(m_path))));
+        else
+            QVERIFY(QFile::remove(m_path));
+    };
+    if (whileOpen)
+        QVERIFY(source->pyramid(mapName));
+    doDamage();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
+    if (!whileOpen) {
+        QVERIFY(!source->pyramid(mapName));
+        return;
+    }
+    QObject view;
+    QSignalSpy failed(source.get(), &TileSource::tileFailed);
+    source->request(&view, {key(0, 1, 1)});
+    QTRY_COMPARE(failed.count(), 1);
+}
+
+void TestPackageTileSource::builtPackageHoldsTheCatalogue()
+{
+    // The package built with the portal, beside the test as beside the portal.
+    PackageTileSource built;
+    for (const KtvsCardData &card : mapCatalogue) {
+        const auto pyramid = built.pyramid(card.imagePath.toString());
+        QVERIFY2(pyramid && !pyramid->natural.isEmpty(), qPrintable(card.imagePath.toString()));
+        QCOMPARE(pyramid->tileSize, tileSize);
+    }
+    QObject view;
+    QSignalSpy ready(&built, &TileSource::tileReady);
+    const MapPyramid valmorin = *built.pyramid(QStringLiteral("images/carteKTVS-REVUA3.png"));
+    const TileKey whole{QStringLiteral("images/carteKTVS-REVUA3.png"), valmorin.levels - 1, 0, 0};
+    built.request(&view, {whole});
+    QTRY_COMPARE(ready.count(), 1);
+    QCOMPARE(built.tile(whole).size(), valmorin.levelSize(valmorin.levels - 1));
+}
+
+QTEST_GUILESS_MAIN(TestPackageTileSource)
+#include "tst_packagetilesource.moc"
