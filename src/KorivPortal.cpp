@@ -1,6 +1,6 @@
 #include "KorivPortal.h"
 
-#include "maps/tiles/TileSource.h"
+#include "maps/tiles/PackageTileSource.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/GridMetrics.h"
 #include "ui/Assets.h"
@@ -24,20 +24,11 @@ QIcon portalIcon()
     return icon;
 }
 
-// TEMPORARY until the packaged tile source lands: a source with no maps.
-class NoMapTiles : public TileSource
-{
-public:
-    std::optional<MapPyramid> pyramid(const QString &) const override { return std::nullopt; }
-    QImage tile(const TileKey &) override { return {}; }
-    void request(QObject *, const QList<TileKey> &) override {}
-};
-
 // The home page; the map pages below it share one tile source, owned by the
 // home page's grid, which lives as long as the window.
 Page *homePage()
 {
-    auto *mapTiles = new NoMapTiles;
+    auto *mapTiles = new PackageTileSource;
     auto *grid = new CustomScrollViewPage(*mapTiles);
     mapTiles->setParent(grid);
     return new Page(KorivPortal::title.toString(), TopBar::TitlePlacement::Centred, grid);
