@@ -5,6 +5,8 @@
 //   bench_maps cold <row>        one cold open of a map in this fresh process:
 //                                click on its row to the default view painted
 //                                in full detail
+//   bench_maps cold-hovered <row>  the same, the pointer resting on the row
+//                                150 ms before the click
 //   bench_maps session           on "Carte du Valmorin": zoom steps, a pan over
 //                                the whole map at 100 %, resizes
 //   bench_maps big <package> <map>  the same for a map of a tile package made
@@ -200,11 +202,16 @@ public:
         QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
     }
 
-    // Clicks on the map's row; the watch starts at the click.
-    std::unique_ptr<PaintWatch> clickMap(int row)
+    // Clicks on the map's row; the watch starts at the click. With `hoverMs`,
+    // the pointer rests on the row that long first, as a hand on a mouse does.
+    std::unique_ptr<PaintWatch> clickMap(int row, int hoverMs = 0)
     {
         MapListView *list = static_cast<ListCartes *>(m_window->top())->list();
         const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        if (hoverMs > 0) {
+            QTest::mouseMove(list->viewport(), at);
+            settle(hoverMs);
+        }
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
@@ -268,15 +275,19 @@ void resetPeakRss()
         qWarning("cannot reset the peak RSS");
 }
 
-int cold(int row)
+int cold(int row, int hoverMs)
 {
     Driver driver;
     driver.openList();
     driver.settle(300);
     driver.heartbeat.reset();
-    const auto watch = driver.clickMap(row);
+    const auto watch = driver.clickMap(row, hoverMs);
     waitForFullDetail(*watch, "the map");
     const QByteArray name = QByteArray::number(row);
+    if (hoverMs > 0) {
+        figure("map_cold_hovered_ms." + name, watch->fullAt / 1e6);
+        return 0;
+    }
     figure("map_cold_first_ms." + name, watch->firstAt / 1e6);
     figure("map_cold_ms." + name, watch->fullAt / 1e6);
     figure("ui_stall_open_ms", driver.heartbeat.worstMs());
@@ -403,7 +414,11 @@ int main(int argc, char **argv)
     PortalApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("cold"))
-        return cold(args.at(2).toInt());
+        return cold(args.at(2).toInt(), 0);
+    // The pointer rests 150 ms on the row before the click: the list asks
+    // for the map's first tiles ahead of it.
+    if (args.size() == 3 && args.at(1) == QLatin1String("cold-hovered"))
+        return cold(args.at(2).toInt(), 150);
     if (args.size() == 2 && args.at(1) == QLatin1String("session"))
         return session();
     if (args.size() == 4 && args.at(1) == QLatin1String("big"))

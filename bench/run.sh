@@ -65,6 +65,10 @@ for _ in $(seq "$colds"); do
     for row in $(seq 0 11); do
         QT_QPA_PLATFORM=xcb timeout 120 "$build/bench_maps" cold "$row" 2>/dev/null | sed -n 's/^figure //p' >>"$samples"
     done
+    for row in 10 5; do
+        QT_QPA_PLATFORM=xcb timeout 120 "$build/bench_maps" cold-hovered "$row" 2>/dev/null \
+            | sed -n 's/^figure //p' >>"$samples"
+    done
 done
 for _ in $(seq "$sessions"); do
     QT_QPA_PLATFORM=xcb timeout 600 "$build/bench_maps" session 2>/dev/null | sed -n 's/^figure //p' >>"$samples"
@@ -104,6 +108,8 @@ map_cold_ms.8|ms|33|cold open, click to full detail: Gavrois
 map_cold_ms.9|ms|33|cold open, click to full detail: Morlenc
 map_cold_ms.10|ms|33|cold open, click to full detail: Carte du Valmorin
 map_cold_ms.11|ms|33|cold open, click to full detail: Triangle QNS-LSV-KOLIMBA
+map_cold_hovered_ms.10|ms|33|cold open after resting 150 ms on the row: Carte du Valmorin
+map_cold_hovered_ms.5|ms|33|cold open after resting 150 ms on the row: Iskar
 map_cold_first_ms.10|ms||cold open, click to first map frame: Carte du Valmorin
 ui_stall_open_ms|ms|16|longest UI thread stall while opening a map cold
 zoom_first_frame_ms.valmorin|ms|16|Valmorin, one Ctrl+wheel notch: first frame
