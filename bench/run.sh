@@ -6,16 +6,16 @@
 # KORIV_BENCH_STARTS (start-ups of each program per platform), KORIV_BENCH_COLD
 # (fresh processes per map) and KORIV_BENCH_SESSIONS (map sessions).
 # The generated very large map is benchmarked when its tile package exists:
-# KORIV_BENCH_BIG_PACKAGE (default BUILD_DIR/bench/big-map.pak) holding the map
-# KORIV_BENCH_BIG_MAP (default images/generated-150mp.png).
+# KORIV_BENCH_BIG_PACKAGE (default BUILD_DIR/koriv-bench-tiles.pak) holding the map
+# KORIV_BENCH_BIG_MAP (default images/carteKTVS-BENCH-A0.png).
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 starts=${KORIV_BENCH_STARTS:-15}
 colds=${KORIV_BENCH_COLD:-7}
 sessions=${KORIV_BENCH_SESSIONS:-3}
-big_package=${KORIV_BENCH_BIG_PACKAGE:-$build/bench/big-map.pak}
-big_map=${KORIV_BENCH_BIG_MAP:-images/generated-150mp.png}
+big_package=${KORIV_BENCH_BIG_PACKAGE:-$build/koriv-bench-tiles.pak}
+big_map=${KORIV_BENCH_BIG_MAP:-images/carteKTVS-BENCH-A0.png}
 samples=$(mktemp)
 runtime=$(mktemp -d)
 xvfb=

@@ -142,6 +142,11 @@ void MapView::paintEvent(QPaintEvent *event)
 {
     if (!m_source || !m_pyramid)
         return;
+    if (!qFuzzyCompare(devicePixelRatioF(), m_viewport.devicePixelRatio())) {
+        // Moved to a screen of another density: new device pixels to align to.
+        m_viewport.setView(size(), devicePixelRatioF());
+        requestTiles();
+    }
     QPainter painter(this);
     // Tiles are drawn between device-pixel edges shared with their neighbours,
     // scaled down smoothly so that text stays clean at the default view.

@@ -7,7 +7,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -57,7 +56,6 @@ class TestCarte : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -84,10 +82,6 @@ private:
     QString m_path;
     std::unique_ptr<KtvsCardData> m_card;
 };
-
-void TestCarte::initTestCase()
-{
-}
 
 void TestCarte::init()
 {
