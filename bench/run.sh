@@ -155,11 +155,13 @@ while IFS='|' read -r name unit target label; do
     read -r _ runs median min max <<<"$row"
     met=
     [ -n "$target" ] && met=$(awk -v m="$median" -v t="$target" 'BEGIN { print (m <= t) ? "yes" : "NO" }')
+    # Not measured in this run (the generated map's package is missing, say).
+    [ "$runs" = 0 ] && met=-
     printf '%-52s %10.2f %10.2f %10.2f %6d %8s  %s\n' "$label${unit:+ ($unit)}" "$median" "$min" "$max" \
         "$runs" "${target:+<= $target}" "$met"
     json_rows+=("$(printf '    "%s": {"unit": "%s", "median": %s, "min": %s, "max": %s, "runs": %s, "target": %s, "met": %s}' \
         "$name" "$unit" "$median" "$min" "$max" "$runs" "${target:-null}" \
-        "$([ -z "$target" ] && echo null || { [ "$met" = yes ] && echo true || echo false; })")")
+        "$([ -z "$target" ] || [ "$met" = - ] && echo null || { [ "$met" = yes ] && echo true || echo false; })")")
 done <<<"$figures"
 
 {
