@@ -8,7 +8,9 @@
 #include "maps/Carte.h"
 #include "maps/ListCartes.h"
 #include "maps/MapListView.h"
+#include "maps/MapCatalogue.h"
 #include "maps/MapView_p.h"
+#include "maps/tiles/PackageTileSource.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
@@ -69,6 +71,7 @@ private slots:
     void noticesOpenAndClose_data();
     void noticesOpenAndClose();
     void mapsAreLeftBeforeAndAfterTheyAreDrawn();
+    void tilesOfPagesLeftEarlyGoNowhere();
     void addressClicksAnsweredLateAndOutOfOrder();
 
 private:
@@ -218,6 +221,72 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
     auto *carte = qobject_cast<Carte *>(m_window->top());
     QVERIFY(carte);
     QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*carte->mapView()), 30000);
+}
+
+void TestSoak::tilesOfPagesLeftEarlyGoNowhere()
+{
+    // The tile source as map pages use it: each page asks for the tiles of
+    // its first view and is mostly gone before they are decoded.
+    PackageTileSource::Options options;
+    options.cacheBytes = 8 * 1024 * 1024;  // a view's tiles and some more
+    options.decoders = 1;  // in order: once a later tile is served, the earlier ones are done
+    PackageTileSource source(options);
+    const int cycles = soakCount(300);
+    QList<TileKey> wantedByLivePage;
+    QList<TileKey> strays;  // announced when no live page wanted them
+    int delivered = 0;
+    connect(&source, &TileSource::tileReady, this, [&](const TileKey &key) {
+        if (wantedByLivePage.contains(key))
+            ++delivered;
+        else
+            strays.append(key);
+    });
+    QSet<TileKey> everWanted;
+
+    for (int i = 0; i < cycles; ++i) {
+        const QString map = mapCatalogue[size_t(i * 5) % mapCatalogue.size()].imagePath.toString();
+        const std::optional<MapPyramid> pyramid = source.pyramid(map);
+        QVERIFY2(pyramid, qPrintable(map));
+        // The tiles under a 1000 x 800 view at the first level that is not
+        // narrower than the view, then the whole map's last level.
+        int level = pyramid->levels - 1;
+        while (level > 0 && pyramid->levelSize(level).width() < 1000)
+            --level;
+        wantedByLivePage.clear();
+        for (int row = 0; row < pyramid->rows(level) && row * pyramid->tileSize < 800; ++row) {
+            for (int column = 0; column < pyramid->columns(level) && column * pyramid->tileSize < 1000; ++column)
+                wantedByLivePage.append({map, level, column, row});
+        }
+        wantedByLivePage.append({map, pyramid->levels - 1, 0, 0});
+        everWanted.unite(QSet<TileKey>(wantedByLivePage.cbegin(), wantedByLivePage.cend()));
+
+        auto page = std::make_unique<QObject>();
+        source.request(page.get(), wantedByLivePage);
+        if (i % 10 == 0) {
+            QTRY_VERIFY_WITH_TIMEOUT(std::all_of(wantedByLivePage.cbegin(), wantedByLivePage.cend(),
+                                                 [&](const TileKey &k) { return !source.tile(k).isNull(); }),
+                                     30000);
+        }
+        page.reset();
+        wantedByLivePage.clear();
+        settle();
+    }
+    // Let every decode still running end, by asking for a tile no page
+    // asked for: none of theirs may be announced.
+    QObject last;
+    const TileKey probe{mapCatalogue[10].imagePath.toString(), 0, 5, 5};
+    QVERIFY(!everWanted.contains(probe));
+    wantedByLivePage = {probe};
+    source.request(&last, wantedByLivePage);
+    QTRY_VERIFY_WITH_TIMEOUT(!source.tile(probe).isNull(), 30000);
+    QCOMPARE(strays, QList<TileKey>());
+    QVERIFY(delivered > 0);
+
+    // However many maps were opened, what the cache holds stays within its budget.
+    qint64 held = 0;
+    for (const TileKey &key : std::as_const(everWanted))
+        held += source.tile(key).sizeInBytes();
+    QVERIFY2(held > 0 && held <= options.cacheBytes, qPrintable(QStringLiteral("%1 bytes held").arg(held)));
 }
 
 void TestSoak::addressClicksAnsweredLateAndOutOfOrder()
