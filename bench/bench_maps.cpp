@@ -1,34 +1,42 @@
-// Map benchmarks, driven through the real window with real clicks. Prints one
-// "figure <name> <value>" line per measurement; bench/run.sh runs it several
-// times and summarises.
+// Map benchmarks, driven through the real window (1000 x 800 body) with real
+// clicks, wheel notches and drags. Prints one "figure <name> <value>" line per
+// measurement; bench/run.sh runs it several times and summarises.
 //
-//   bench_maps cold <row>   one cold open of a map in this fresh process, then
-//                           Qt's own decode of the same file at the shown size
-//   bench_maps session      reopening, memory over many opens, resizing
+//   bench_maps cold <row>        one cold open of a map in this fresh process:
+//                                click on its row to the default view painted
+//                                in full detail
+//   bench_maps cold-hovered <row>  the same, the pointer resting on the row
+//                                150 ms before the click
+//   bench_maps session           on "Carte du Valmorin": zoom steps, a pan over
+//                                the whole map at 100 %, resizes
+//   bench_maps big <package> <map>  the same for a map of a tile package made
+//                                apart (the generated very large map)
 
 #include "KorivPortal.h"
 #include "maps/Carte.h"
 #include "maps/ListCartes.h"
 #include "maps/MapCatalogue.h"
-#include "maps/MapImageLoader.h"
 #include "maps/MapListView.h"
-#include "maps/MapView.h"
+#include "maps/MapView_p.h"
+#include "maps/tiles/PackageTileSource.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "ui/PageStack.h"
 #include "ui/PortalApplication.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QImageReader>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -36,20 +44,11 @@ using namespace koriv;
 
 namespace {
 
-constexpr int smallest = 11;  // Triangle, 960 x 720
-constexpr int typical = 0;    // Orvanne, 2400 x 1700
 constexpr int largest = 10;   // Valmorin, 4961 x 3508
 constexpr int timeoutMs = 30000;
-
-const char *shortName(int row)
-{
-    switch (row) {
-    case smallest: return "triangle";
-    case typical: return "orvanne";
-    case largest: return "valmorin";
-    }
-    return "other";
-}
+constexpr QSize body{1000, 800};
+constexpr int frameMs = 16;     // the pace of a drag: one move per 60 Hz frame
+constexpr int panStep = 40;     // logical pixels per move while dragging
 
 void figure(const QByteArray &name, double value)
 {
@@ -147,15 +146,47 @@ private:
     bool m_done = false;
 };
 
+// Watches a map view's paints: whether the last one drew the map in full
+// detail, and how many paints left an area empty.
+class PaintWatch
+{
+public:
+    explicit PaintWatch(MapView *view)
+    {
+        MapViewTestAccess::onPainted(*view, [this](const MapViewTestAccess::PaintReport &report) {
+            ++paints;
+            full = report.tiles > 0 && report.standIns == 0 && report.blank == 0;
+            if (report.blank > 0)
+                ++blankFrames;
+            if (full && fullAt < 0)
+                fullAt = clock.nsecsElapsed();
+            if (firstAt < 0)
+                firstAt = clock.nsecsElapsed();
+        });
+    }
+    void restart()
+    {
+        clock.start();
+        firstAt = fullAt = -1;
+        full = false;
+    }
+
+    QElapsedTimer clock;
+    qint64 firstAt = -1;
+    qint64 fullAt = -1;
+    bool full = false;
+    int paints = 0;
+    int blankFrames = 0;
+};
+
 class Driver
 {
 public:
+    // The portal's window with its home page, 1000 x 800 below the top bar.
     Driver()
         : m_window(createMainWindow(KorivPortal().build()))
     {
-        m_window->show();
-        if (!QTest::qWaitForWindowExposed(m_window.get()))
-            qFatal("the window was never exposed");
+        show();
     }
 
     PageStack *window() const { return m_window.get(); }
@@ -171,24 +202,33 @@ public:
         QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
     }
 
-    // Clicks on the map's row and waits for its first exact paint; the time
-    // from the click, in ms.
-    double openMap(int row)
+    // Clicks on the map's row; the watch starts at the click. With `hoverMs`,
+    // the pointer rests on the row that long first, as a hand on a mouse does.
+    std::unique_ptr<PaintWatch> clickMap(int row, int hoverMs = 0)
     {
         MapListView *list = static_cast<ListCartes *>(m_window->top())->list();
         const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+        if (hoverMs > 0) {
+            QTest::mouseMove(list->viewport(), at);
+            settle(hoverMs);
+        }
         QElapsedTimer clock;
         clock.start();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-        MapView *view = static_cast<Carte *>(m_window->top())->mapView();
-        qint64 paintedAt = -1;
-        QObject::connect(view, &MapView::mapPainted, view, [&] {
-            if (paintedAt < 0)
-                paintedAt = clock.nsecsElapsed();
-        });
-        if (!spinUntil([&] { return paintedAt >= 0; }))
-            qFatal("map %d never painted", row);
-        return paintedAt / 1e6;
+        auto watch = std::make_unique<PaintWatch>(mapView());
+        watch->clock = clock;
+        return watch;
+    }
+
+    // Pushes a map page for `card` drawn from `tiles`; the watch starts at the push.
+    std::unique_ptr<PaintWatch> pushMap(const KtvsCardData &card, TileSource &tiles)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        m_window->push(new Carte(card, tiles));
+        auto watch = std::make_unique<PaintWatch>(mapView());
+        watch->clock = clock;
+        return watch;
     }
 
     MapView *mapView() const { return static_cast<Carte *>(m_window->top())->mapView(); }
@@ -211,97 +251,132 @@ public:
     void settle(int ms = 100) { QTest::qWait(ms); }
 
 private:
+    void show()
+    {
+        m_window->resize(body.width(), body.height() + theme::topBarHeight);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qFatal("the window was never exposed");
+    }
+
     std::unique_ptr<PageStack> m_window;
 };
 
-// Qt's own decode of the map at the size the view shows it, in ms. It runs
-// as the portal's decode does: on a worker thread while the UI thread keeps
-// its event loop (and the heartbeat) going.
-double qtDecodeMs(int row, const MapView *view)
+void waitForFullDetail(const PaintWatch &watch, const char *what)
 {
-    double ms = -1;
-    QImage image;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        QElapsedTimer clock;
-        clock.start();
-        QImageReader reader(QStringLiteral(":/") + mapEntry(row).imagePath.toString());
-        const QSize pixels = MapImageLoader::decodeSize(reader.size(), view->width(), view->devicePixelRatioF());
-        if (pixels != reader.size())
-            reader.setScaledSize(pixels);
-        image = reader.read();
-        ms = clock.nsecsElapsed() / 1e6;
-    }));
-    worker->start();
-    spinUntil([&] { return worker->isFinished(); });
-    if (image.isNull())
-        qFatal("Qt could not decode map %d", row);
-    return ms;
+    if (!spinUntil([&] { return watch.fullAt >= 0; }))
+        qFatal("%s never painted in full detail", what);
 }
 
-int cold(int row)
+void resetPeakRss()
+{
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
+        qWarning("cannot reset the peak RSS");
+}
+
+int cold(int row, int hoverMs)
 {
     Driver driver;
     driver.openList();
     driver.settle(300);
-    const bool canResetPeak = QFile::exists(QStringLiteral("/proc/self/clear_refs"));
-    if (row == largest && canResetPeak) {
-        QFile reset(QStringLiteral("/proc/self/clear_refs"));
-        if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1)
-            qWarning("cannot reset the peak RSS");
-    }
     driver.heartbeat.reset();
-    const double ms = driver.openMap(row);
-    const double stall = driver.heartbeat.worstMs();
-    const QByteArray name = shortName(row);
-    figure("map_cold_ms." + name, ms);
-    if (row == largest)
-        figure("peak_rss_largest_open_mb", statusMb("VmHWM:"));
-    const double qt = qtDecodeMs(row, driver.mapView());
-    figure("qt_decode_ms." + name, qt);
-    figure("map_cold_ratio." + name, ms / qt);
-    figure("ui_stall_open_ms", stall);
+    const auto watch = driver.clickMap(row, hoverMs);
+    waitForFullDetail(*watch, "the map");
+    const QByteArray name = QByteArray::number(row);
+    if (hoverMs > 0) {
+        figure("map_cold_hovered_ms." + name, watch->fullAt / 1e6);
+        return 0;
+    }
+    figure("map_cold_first_ms." + name, watch->firstAt / 1e6);
+    figure("map_cold_ms." + name, watch->fullAt / 1e6);
+    figure("ui_stall_open_ms", driver.heartbeat.worstMs());
     return 0;
 }
 
-// Widths the window is resized to; none is the starting width, so each
-// resize needs new pixels.
-constexpr int resizeWidths[] = {820, 780, 740, 700, 660};
-
-void resizing(Driver &driver)
+// Zoom steps, a pan over the whole map at 100 % and resizes, on the map at
+// the top of the driver's window; figure names end in `suffix`.
+void exercise(Driver &driver, PaintWatch &watch, const QByteArray &suffix)
 {
+    MapView *view = driver.mapView();
     PageStack *window = driver.window();
-    const QSize start = window->size();
     NextFrame frame;
-    for (int width : resizeWidths) {
-        driver.settle();
-        figure("resize_home_ms", frame.time(window, [&] { window->resize(width, start.height()); }));
-    }
-    window->resize(start);
-    driver.settle();
 
-    driver.openList();
-    driver.openMap(largest);
-    for (int width : resizeWidths) {
-        driver.settle(300);
-        MapView *view = driver.mapView();
-        QElapsedTimer clock;
-        clock.start();
-        qint64 exactAt = -1;
-        const auto connection = QObject::connect(view, &MapView::mapPainted, view, [&] {
-            if (exactAt < 0)
-                exactAt = clock.nsecsElapsed();
+    // One Ctrl+wheel notch at a time, in about the pointer, then out again.
+    const QPointF pointer(430, 310);
+    for (int notch : {120, 120, 120, 120, 120, 120, 120, -120, -120, -120}) {
+        driver.settle(150);
+        watch.restart();
+        const double first = frame.time(window, [&] {
+            QWheelEvent wheel(pointer, view->mapToGlobal(pointer), {}, {0, notch}, Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(view, &wheel);
         });
+        waitForFullDetail(watch, "a zoom step");
+        figure("zoom_first_frame_ms" + suffix, first);
+        figure("zoom_full_detail_ms" + suffix, watch.fullAt / 1e6);
+    }
+
+    // 100 % at the top left corner, then a drag over the whole map in rows.
+    QTest::keyClick(view, Qt::Key_0);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(1, 1));
+    watch.restart();
+    waitForFullDetail(watch, "100 %");
+    driver.settle(300);
+    resetPeakRss();
+    const QSizeF shown = MapViewTestAccess::viewport(*view).mapRect().size();
+    const int across = int(std::ceil((shown.width() - body.width()) / panStep));
+    const int down = int(std::ceil((shown.height() - body.height()) / (body.height() * 0.75)));
+    const int blankBefore = watch.blankFrames;
+    int frames = 0;
+    QPoint at(body.width() / 2, body.height() / 2);
+    const auto move = [&](QPoint delta) {
+        QElapsedTimer pace;
+        pace.start();
+        const double ms = frame.time(window, [&] {
+            at += delta;
+            QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
+            QApplication::sendEvent(view, &event);
+            view->update();
+        });
+        figure("pan_frame_ms" + suffix, ms);
+        ++frames;
+        // The rest of the frame: the event loop takes the tiles that arrive.
+        while (pace.elapsed() < frameMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, frameMs - int(pace.elapsed()));
+    };
+    for (int row = 0; row <= down; ++row) {
+        const int direction = row % 2 == 0 ? -1 : 1;
+        QTest::mousePress(view, Qt::LeftButton, {}, at);
+        for (int i = 0; i < across; ++i)
+            move({direction * panStep, 0});
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+        at = QPoint(body.width() / 2, body.height() - 50);
+        QTest::mousePress(view, Qt::LeftButton, {}, at);
+        for (int i = 0; i < int(body.height() * 0.75 / panStep); ++i)
+            move({0, -panStep});
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+        at = QPoint(body.width() / 2, body.height() / 2);
+    }
+    figure("pan_frames" + suffix, frames);
+    figure("pan_blank_frames" + suffix, watch.blankFrames - blankBefore);
+    figure("pan_peak_rss_mb" + suffix, statusMb("VmHWM:"));
+
+    // Back to the default view, then the window resized: first frame, then
+    // full detail at the new width.
+    QTest::keyClick(view, Qt::Key_0);
+    const QSize start = window->size();
+    for (int width : {820, 980, 700, 900, 760}) {
+        driver.settle(300);
+        watch.restart();
         driver.heartbeat.reset();
-        const double standIn = frame.time(window, [&] { window->resize(width, start.height()); });
-        spinUntil([&] { return exactAt >= 0; });
-        QObject::disconnect(connection);
-        figure("resize_map_standin_ms", standIn);
-        figure("resize_map_settled_ms", exactAt / 1e6);
-        figure("ui_stall_resize_ms", driver.heartbeat.worstMs());
+        const double first = frame.time(window, [&] { window->resize(width, start.height()); });
+        waitForFullDetail(watch, "a resize");
+        figure("resize_first_frame_ms" + suffix, first);
+        figure("resize_settled_ms" + suffix, watch.fullAt / 1e6);
+        figure("ui_stall_resize_ms" + suffix, driver.heartbeat.worstMs());
     }
     window->resize(start);
-    driver.back();
-    driver.back();
 }
 
 int session()
@@ -309,44 +384,26 @@ int session()
     Driver driver;
     driver.openList();
     driver.settle(300);
-    driver.heartbeat.reset();
+    auto watch = driver.clickMap(largest);
+    waitForFullDetail(*watch, "Valmorin");
+    exercise(driver, *watch, ".valmorin");
+    return 0;
+}
 
-    // Every map twice: decoded the first time, from the cache the second.
-    double worstReopen = 0;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int row = 0; row < int(mapCatalogue.size()); ++row) {
-            const double ms = driver.openMap(row);
-            if (pass == 1) {
-                worstReopen = qMax(worstReopen, ms);
-                if (row == smallest || row == typical || row == largest)
-                    figure(QByteArray("map_reopen_ms.") + shortName(row), ms);
-            }
-            driver.back();
-        }
-    }
-    figure("map_reopen_worst_of_12_ms", worstReopen);
-    driver.settle(500);
-    figure("rss_after_all_maps_twice_mb", statusMb("VmRSS:"));
-
-    // Push and pop the list and a map page, back to the home page each time.
-    driver.back();
-    const auto cycle = [&driver](int i) {
-        driver.openList();
-        driver.openMap(i % int(mapCatalogue.size()));
-        driver.back();
-        driver.back();
-    };
-    for (int i = 0; i < 20; ++i)
-        cycle(i);
+int big(const QString &package, const QString &map)
+{
+    Driver driver;
+    PackageTileSource tiles(package, {});
+    const std::optional<MapPyramid> pyramid = tiles.pyramid(map);
+    if (!pyramid)
+        qFatal("no map %s in %s", qPrintable(map), qPrintable(package));
+    figure("big_megapixels", pyramid->natural.width() * double(pyramid->natural.height()) / 1e6);
+    const KtvsCardData card{u"Carte générée", map};
     driver.settle(300);
-    const double before = statusMb("VmRSS:");
-    for (int i = 0; i < 200; ++i)
-        cycle(i);
-    driver.settle(300);
-    figure("rss_growth_200_cycles_mb", statusMb("VmRSS:") - before);
-    figure("ui_stall_open_ms", driver.heartbeat.worstMs());
-
-    resizing(driver);
+    auto watch = driver.pushMap(card, tiles);
+    waitForFullDetail(*watch, "the generated map");
+    figure("map_cold_ms.big", watch->fullAt / 1e6);
+    exercise(driver, *watch, ".big");
     return 0;
 }
 
@@ -357,9 +414,15 @@ int main(int argc, char **argv)
     PortalApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 3 && args.at(1) == QLatin1String("cold"))
-        return cold(args.at(2).toInt());
+        return cold(args.at(2).toInt(), 0);
+    // The pointer rests 150 ms on the row before the click: the list asks
+    // for the map's first tiles ahead of it.
+    if (args.size() == 3 && args.at(1) == QLatin1String("cold-hovered"))
+        return cold(args.at(2).toInt(), 150);
     if (args.size() == 2 && args.at(1) == QLatin1String("session"))
         return session();
-    std::fprintf(stderr, "usage: bench_maps cold <row> | session\n");
+    if (args.size() == 4 && args.at(1) == QLatin1String("big"))
+        return big(args.at(2), args.at(3));
+    std::fprintf(stderr, "usage: bench_maps cold <row> | session | big <package> <map>\n");
     return 2;
 }

@@ -5,12 +5,17 @@
 # Runs its own Xvfb on a free display. Counts can be lowered for a quick look:
 # KORIV_BENCH_STARTS (start-ups of each program per platform), KORIV_BENCH_COLD
 # (fresh processes per map) and KORIV_BENCH_SESSIONS (map sessions).
+# The generated very large map is benchmarked when its tile package exists:
+# KORIV_BENCH_BIG_PACKAGE (default BUILD_DIR/koriv-bench-tiles.pak) holding the map
+# KORIV_BENCH_BIG_MAP (default images/carteKTVS-BENCH-A0.png).
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 starts=${KORIV_BENCH_STARTS:-15}
 colds=${KORIV_BENCH_COLD:-7}
 sessions=${KORIV_BENCH_SESSIONS:-3}
+big_package=${KORIV_BENCH_BIG_PACKAGE:-$build/koriv-bench-tiles.pak}
+big_map=${KORIV_BENCH_BIG_MAP:-images/carteKTVS-BENCH-A0.png}
 samples=$(mktemp)
 runtime=$(mktemp -d)
 xvfb=
@@ -57,13 +62,25 @@ done
 
 echo "maps: $colds fresh processes per map, $sessions sessions" >&2
 for _ in $(seq "$colds"); do
-    for row in 11 0 10; do
+    for row in $(seq 0 11); do
         QT_QPA_PLATFORM=xcb timeout 120 "$build/bench_maps" cold "$row" 2>/dev/null | sed -n 's/^figure //p' >>"$samples"
+    done
+    for row in 10 5; do
+        QT_QPA_PLATFORM=xcb timeout 120 "$build/bench_maps" cold-hovered "$row" 2>/dev/null \
+            | sed -n 's/^figure //p' >>"$samples"
     done
 done
 for _ in $(seq "$sessions"); do
     QT_QPA_PLATFORM=xcb timeout 600 "$build/bench_maps" session 2>/dev/null | sed -n 's/^figure //p' >>"$samples"
 done
+if [ -f "$big_package" ]; then
+    for _ in $(seq "$sessions"); do
+        QT_QPA_PLATFORM=xcb timeout 900 "$build/bench_maps" big "$big_package" "$big_map" 2>/dev/null \
+            | sed -n 's/^figure //p' >>"$samples"
+    done
+else
+    echo "generated map: no tile package at $big_package, its figures are left out" >&2
+fi
 
 # name, unit, target (a bound that the median must not pass), what it is
 figures='
@@ -79,27 +96,39 @@ startup_ratio.offscreen||1.15|start-up, portal / bare window (offscreen)
 home_rss_mb.offscreen|MB|40|RSS with the home page shown (offscreen)
 home_pss_mb.offscreen|MB||PSS with the home page shown (offscreen)
 bare_rss_mb.offscreen|MB||RSS of the bare window (offscreen)
-map_cold_ms.triangle|ms||Triangle 960x720, click to paint, cold
-qt_decode_ms.triangle|ms||Triangle, Qt decode at the shown size
-map_cold_ratio.triangle|||Triangle, cold open / Qt decode
-map_cold_ms.orvanne|ms||Orvanne 2400x1700, click to paint, cold
-qt_decode_ms.orvanne|ms||Orvanne, Qt decode at the shown size
-map_cold_ratio.orvanne|||Orvanne, cold open / Qt decode
-map_cold_ms.valmorin|ms||Valmorin 4961x3508, click to paint, cold
-qt_decode_ms.valmorin|ms||Valmorin, Qt decode at the shown size
-map_cold_ratio.valmorin||1.1|Valmorin, cold open / Qt decode
-map_reopen_ms.triangle|ms|16|Triangle, reopened
-map_reopen_ms.orvanne|ms|16|Orvanne, reopened
-map_reopen_ms.valmorin|ms|16|Valmorin, reopened
-map_reopen_worst_of_12_ms|ms|16|slowest of the twelve maps reopened
-ui_stall_open_ms|ms|16|longest UI thread stall while opening maps
-peak_rss_largest_open_mb|MB||peak RSS while Valmorin opens (VmHWM)
-rss_after_all_maps_twice_mb|MB|120|RSS after all twelve maps twice
-rss_growth_200_cycles_mb|MB|2|RSS growth over 200 list + map push/pop cycles
-resize_home_ms|ms||home grid: resize to next frame
-resize_map_standin_ms|ms||map page: resize to stand-in frame
-resize_map_settled_ms|ms||map page: resize to smooth exact frame
-ui_stall_resize_ms|ms|16|longest UI thread stall while resizing a map page
+map_cold_ms.0|ms|33|cold open, click to full detail: Orvanne
+map_cold_ms.1|ms|33|cold open, click to full detail: Belcour
+map_cold_ms.2|ms|33|cold open, click to full detail: Ysmer
+map_cold_ms.3|ms|33|cold open, click to full detail: Ardelis
+map_cold_ms.4|ms|33|cold open, click to full detail: Vaudrel
+map_cold_ms.5|ms|33|cold open, click to full detail: Iskar
+map_cold_ms.6|ms|33|cold open, click to full detail: Kervan
+map_cold_ms.7|ms|33|cold open, click to full detail: Tamarel
+map_cold_ms.8|ms|33|cold open, click to full detail: Gavrois
+map_cold_ms.9|ms|33|cold open, click to full detail: Morlenc
+map_cold_ms.10|ms|33|cold open, click to full detail: Carte du Valmorin
+map_cold_ms.11|ms|33|cold open, click to full detail: Triangle QNS-LSV-KOLIMBA
+map_cold_hovered_ms.10|ms|33|cold open after resting 150 ms on the row: Carte du Valmorin
+map_cold_hovered_ms.5|ms|33|cold open after resting 150 ms on the row: Iskar
+map_cold_first_ms.10|ms||cold open, click to first map frame: Carte du Valmorin
+ui_stall_open_ms|ms|16|longest UI thread stall while opening a map cold
+zoom_first_frame_ms.valmorin|ms|16|Valmorin, one Ctrl+wheel notch: first frame
+zoom_full_detail_ms.valmorin|ms|100|Valmorin, one Ctrl+wheel notch: full detail
+pan_frame_ms.valmorin|ms|8|Valmorin, drag at 100 %: UI thread per frame
+pan_frames.valmorin|||Valmorin, frames in the pan over the whole map
+pan_blank_frames.valmorin||0|Valmorin, pan frames with an area left empty
+pan_peak_rss_mb.valmorin|MB|80|Valmorin, peak RSS panning the whole map at 100 %
+resize_first_frame_ms.valmorin|ms||Valmorin, resize to first frame
+resize_settled_ms.valmorin|ms|50|Valmorin, resize to settled frame (full detail)
+ui_stall_resize_ms.valmorin|ms|16|Valmorin, longest UI thread stall while resizing
+big_megapixels|MP||generated map, size
+map_cold_ms.big|ms|33|generated map, open to full detail (default view)
+zoom_first_frame_ms.big|ms|16|generated map, one Ctrl+wheel notch: first frame
+zoom_full_detail_ms.big|ms|100|generated map, one Ctrl+wheel notch: full detail
+pan_frame_ms.big|ms|8|generated map, drag at 100 %: UI thread per frame
+pan_blank_frames.big||0|generated map, pan frames with an area left empty
+pan_peak_rss_mb.big|MB|80|generated map, peak RSS panning the whole map at 100 %
+resize_settled_ms.big|ms|50|generated map, resize to settled frame
 '
 
 # "name runs median min max" per figure
@@ -126,11 +155,13 @@ while IFS='|' read -r name unit target label; do
     read -r _ runs median min max <<<"$row"
     met=
     [ -n "$target" ] && met=$(awk -v m="$median" -v t="$target" 'BEGIN { print (m <= t) ? "yes" : "NO" }')
+    # Not measured in this run (the generated map's package is missing, say).
+    [ "$runs" = 0 ] && met=-
     printf '%-52s %10.2f %10.2f %10.2f %6d %8s  %s\n' "$label${unit:+ ($unit)}" "$median" "$min" "$max" \
         "$runs" "${target:+<= $target}" "$met"
     json_rows+=("$(printf '    "%s": {"unit": "%s", "median": %s, "min": %s, "max": %s, "runs": %s, "target": %s, "met": %s}' \
         "$name" "$unit" "$median" "$min" "$max" "$runs" "${target:-null}" \
-        "$([ -z "$target" ] && echo null || { [ "$met" = yes ] && echo true || echo false; })")")
+        "$([ -z "$target" ] || [ "$met" = - ] && echo null || { [ "$met" = yes ] && echo true || echo false; })")")
 done <<<"$figures"
 
 {

@@ -1,6 +1,7 @@
 #include "KorivPortal.h"
 
 #include "maps/MapViewAccessible.h"
+#include "maps/tiles/PackageTileSource.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/GridMetrics.h"
 #include "ui/Assets.h"
@@ -24,6 +25,16 @@ QIcon portalIcon()
     return icon;
 }
 
+// The home page; the map pages below it share one tile source, owned by the
+// home page's grid, which lives as long as the window.
+Page *homePage()
+{
+    auto *mapTiles = new PackageTileSource;
+    auto *grid = new CustomScrollViewPage(*mapTiles);
+    mapTiles->setParent(grid);
+    return new Page(KorivPortal::title.toString(), TopBar::TitlePlacement::Centred, grid);
+}
+
 bool gridFits(int width, int height)
 {
     return std::ceil(GridMetrics::forWidth(width).contentHeight) + theme::topBarHeight <= height;
@@ -37,7 +48,7 @@ AppDescription KorivPortal::build() const
     return {
         title.toString(),
         QLocale(QLocale::English, QLocale::UnitedStates),
-        [] { return new Page(title.toString(), TopBar::TitlePlacement::Centred, new CustomScrollViewPage); },
+        homePage,
         &KorivPortal::windowSize,
         minimumWindowSize,
         portalIcon(),

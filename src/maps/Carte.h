@@ -6,6 +6,7 @@
 namespace koriv {
 
 class MapView;
+class TileSource;
 
 // One map on a page of its own: the map's title in the top bar, the map below.
 //
@@ -16,13 +17,15 @@ class Carte : public Page
     Q_OBJECT
 
 public:
-    // `card` must outlive the page (catalogue entries live for the whole run).
-    explicit Carte(const KtvsCardData &card, QWidget *parent = nullptr);
+    // `card` must outlive the page (catalogue entries live for the whole run);
+    // the map's tiles come from `tiles`.
+    Carte(const KtvsCardData &card, TileSource &tiles, QWidget *parent = nullptr);
 
-    const KtvsCardData &card() const { return m_card; }
     MapView *mapView() const;
 
 private:
+    friend struct CarteTestAccess;
+
     const KtvsCardData &m_card;
 };
 

@@ -7,8 +7,9 @@
 
 namespace koriv {
 
-ListCartes::ListCartes(QWidget *parent)
-    : Page(QStringLiteral("Liste des cartes"), TopBar::TitlePlacement::Start, new MapListView, parent)
+ListCartes::ListCartes(TileSource &tiles, QWidget *parent)
+    : Page(QStringLiteral("Liste des cartes"), TopBar::TitlePlacement::Start, new MapListView(tiles), parent)
+    , m_tiles(tiles)
 {
     setFocusProxy(list());  // keyboard focus lands on the rows when the page is pushed
     connect(list(), &MapListView::opened, this, &ListCartes::open);
@@ -22,7 +23,7 @@ MapListView *ListCartes::list() const
 void ListCartes::open(int row)
 {
     if (PageStack *stack = PageStack::of(this))
-        stack->push(new Carte(mapEntry(row)));
+        stack->push(new Carte(mapEntry(row), m_tiles));
 }
 
 } // namespace koriv

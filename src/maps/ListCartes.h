@@ -5,6 +5,7 @@
 namespace koriv {
 
 class MapListView;
+class TileSource;
 
 // The list of the catalogue's maps; a row opens its map on a page of its own.
 //
@@ -15,12 +16,15 @@ class ListCartes : public Page
     Q_OBJECT
 
 public:
-    explicit ListCartes(QWidget *parent = nullptr);
+    // The maps it opens draw their tiles from `tiles`.
+    explicit ListCartes(TileSource &tiles, QWidget *parent = nullptr);
 
     MapListView *list() const;
 
 private:
     void open(int row);
+
+    TileSource &m_tiles;
 };
 
 } // namespace koriv

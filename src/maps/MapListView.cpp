@@ -1,11 +1,11 @@
 #include "MapListView.h"
 
 #include "MapCatalogue.h"
-#include "MapImageLoader.h"
 #include "MapListModel.h"
 #include "MapRowDelegate.h"
 #include "ui/FocusRing.h"
-#include "ui/PageStack.h"
+#include "maps/tiles/TileSource.h"
+#include "view/MapViewport.h"
 
 #include <QKeyEvent>
 
@@ -17,8 +17,9 @@ constexpr int prefetchDelayMs = 80;
 
 } // namespace
 
-MapListView::MapListView(QWidget *parent)
+MapListView::MapListView(TileSource &tiles, QWidget *parent)
     : QListView(parent)
+    , m_tiles(tiles)
 {
     setModel(new MapListModel(this));
     setItemDelegate(new MapRowDelegate(this));
@@ -76,12 +77,16 @@ void MapListView::aimPrefetch(const QModelIndex &index)
 
 void MapListView::prefetch()
 {
-    // A map page fills the same window as this list's page: decode at that width.
-    const QWidget *page = PageStack::of(this);
-    if (!page || m_prefetchRow < 0)
+    if (m_prefetchRow < 0)
         return;
-    MapImageLoader::instance().prefetch(mapEntry(m_prefetchRow).imagePath.toString(), page->width(),
-                                        devicePixelRatioF());
+    // A map page's body is as large as this list, the body of a page in the
+    // same window: ask for the tiles of the map's default view at this size.
+    const QString map = mapEntry(m_prefetchRow).imagePath.toString();
+    const std::optional<MapPyramid> pyramid = m_tiles.pyramid(map);
+    if (!pyramid)
+        return;
+    const MapViewport view(pyramid->natural, size(), devicePixelRatioF());
+    m_tiles.request(this, view.visibleTiles(*pyramid, map, view.level(*pyramid)));
 }
 
 } // namespace koriv

@@ -5,17 +5,20 @@
 
 namespace koriv {
 
+class TileSource;
+
 // The map list: one painted row per catalogue entry, scrolling vertically
 // only. A left click anywhere on a row, or Return/Enter on the current row,
-// opens it. Resting on a row (mouse or keyboard) starts decoding its map
-// ahead of the click. The current row shows the focus ring only when the
-// keyboard brought the focus (FocusRing), so a clicked list marks no row.
+// opens it. Resting on a row (mouse or keyboard) asks `tiles` ahead of the
+// click for the tiles its map opens with. The current row shows the focus
+// ring only when the keyboard brought the focus (FocusRing), so a clicked
+// list marks no row.
 class MapListView : public QListView
 {
     Q_OBJECT
 
 public:
-    explicit MapListView(QWidget *parent = nullptr);
+    explicit MapListView(TileSource &tiles, QWidget *parent = nullptr);
 
 signals:
     void opened(int row);
@@ -28,6 +31,7 @@ private:
     void aimPrefetch(const QModelIndex &index);
     void prefetch();
 
+    TileSource &m_tiles;
     QTimer m_prefetchDelay;  // passing over rows on the way to another starts nothing
     int m_prefetchRow = -1;
     bool m_navigating = false;

@@ -1,46 +1,94 @@
 #pragma once
 
-#include <QPixmap>
+#include "view/MapViewport.h"
+
+#include <QPointer>
+#include <QSet>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 namespace koriv {
 
-// A map page's body: the map at the top, centred horizontally, at its natural
-// size or scaled down to the body's width. It never scrolls, zooms or pans;
-// what does not fit is cut off at the bottom. Empty while the map decodes and
-// when it cannot be loaded.
+// A map page's body. It opens at the default view: the map at the top,
+// centred across, at its natural size or scaled down to the body's width,
+// cut off at the bottom; there the plain wheel and a drag do nothing.
+//
+// Ctrl+wheel and a touchpad pinch zoom about the pointer, +/- (with or
+// without Ctrl) about the centre, a double click toggles the default view and
+// 100 % about the pointer; 0, Ctrl+0 and Escape return to the default view.
+// Once zoomed, a drag pans, the wheel scrolls (Shift+wheel across) and so do
+// the arrow keys and Page Up/Down. A short-lived indicator shows the zoom.
+//
+// The map is drawn from tiles of its pyramid: those of the finest level
+// needed at the current zoom, and, where they have not arrived yet, the best
+// coarser tile at hand. A tile that cannot be decoded leaves its area empty.
 class MapView : public QWidget
 {
     Q_OBJECT
 
 public:
-    MapView(const QString &assetPath, const QString &title, QWidget *parent = nullptr);
+    // `source` must outlive the view or tell it by being destroyed.
+    MapView(TileSource &source, const QString &assetPath, const QString &title, QWidget *parent = nullptr);
+    ~MapView() override;
 
-    // Where the map is drawn; empty while nothing is shown.
+    // Where the map is drawn; empty until some of it can be shown.
     QRect imageRect() const;
-    // True once the map is drawn from pixels decoded for the current size,
-    // false while nothing or a stand-in is shown.
-    bool showsExactSize() const { return m_exact; }
-
-signals:
-    // The map has been painted from pixels decoded for the current size.
-    void mapPainted();
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void refit();
-    void requestDecode();
-    bool takeCached();
+    struct PaintReport
+    {
+        int level = 0;
+        int tiles = 0;      // tiles of that level covering the visible map
+        int standIns = 0;   // of which drawn from a coarser level
+        int blank = 0;      // of which left empty
+    };
 
-    QString m_assetPath;
-    QPixmap m_pixmap;
-    bool m_exact = false;
-    bool m_shownOnce = false;
-    QTimer m_settle;  // a resize asks for a new decode only once the size settles
+    void zoomBy(qreal factor, QPointF at);
+    void zoomTo(qreal scale, QPointF at);
+    void resetView();
+    void pan(QPointF delta);
+    void viewChanged(bool zoomed);
+    void requestTiles();
+    void tileArrived(const TileKey &key);
+    void tileLost(const TileKey &key);
+    bool drawStandIn(QPainter &painter, const TileKey &key, const QRectF &target);
+    void describeView();
+    void paintIndicator(QPainter &painter);
+    void updateCursor();
+    bool hasAllTiles() const;
+
+    friend struct MapViewTestAccess;
+
+    QPointer<TileSource> m_source;
+    QString m_map;
+    std::optional<MapPyramid> m_pyramid;
+    MapViewport m_viewport;
+    QList<TileKey> m_requested;
+    QSet<TileKey> m_failed;
+    bool m_hasPixels = false;
+    bool m_dragging = false;
+    QPointF m_dragFrom;
+    QTimer m_indicatorHold;
+    QVariantAnimation m_indicatorFade;
+    qreal m_indicatorOpacity = 0;
+    std::function<void(const PaintReport &)> m_paintObserver;
 };
 
 } // namespace koriv

@@ -27,7 +27,7 @@ QRect snapped(const QRectF &r)
 
 } // namespace
 
-CustomScrollViewPage::CustomScrollViewPage(QWidget *parent)
+CustomScrollViewPage::CustomScrollViewPage(TileSource &mapTiles, QWidget *parent)
     : QScrollArea(parent)
     , m_scrollBar(new QScrollBar(Qt::Vertical, this))
 {
@@ -48,7 +48,7 @@ CustomScrollViewPage::CustomScrollViewPage(QWidget *parent)
     for (size_t i = 0; i < portalTiles.size(); ++i) {
         const PortalTile &spec = portalTiles[i];
         m_tiles[i] = new Tile(spec.label.toString(), loadAssetPixmap(spec.logoPath),
-                              tileAction(spec, this), grid);
+                              tileAction(spec, this, mapTiles), grid);
         TapArea *tap = m_tiles[i]->tapArea();
         tap->setAccessibleDescription(tileDescription(spec));
         if (spec.action == TileAction::OpenAddress)

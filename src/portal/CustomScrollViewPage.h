@@ -9,6 +9,7 @@ class QScrollBar;
 namespace koriv {
 
 class Tile;
+class TileSource;
 
 // The home page's body: the eleven service tiles in a four-column grid of
 // square cells that follows the body's width, scrolling vertically when it is
@@ -19,7 +20,8 @@ class CustomScrollViewPage : public QScrollArea
     Q_OBJECT
 
 public:
-    explicit CustomScrollViewPage(QWidget *parent = nullptr);
+    // The map catalogue tile opens pages that draw their maps from `mapTiles`.
+    explicit CustomScrollViewPage(TileSource &mapTiles, QWidget *parent = nullptr);
 
     Tile *tile(int index) const { return m_tiles.at(index); }
     int tileCount() const { return int(m_tiles.size()); }

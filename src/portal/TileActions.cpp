@@ -7,15 +7,15 @@
 
 namespace koriv {
 
-TapArea::Action tileAction(const PortalTile &tile, QWidget *context)
+TapArea::Action tileAction(const PortalTile &tile, QWidget *context, TileSource &mapTiles)
 {
     switch (tile.action) {
     case TileAction::OpenAddress:
         return [address = tile.address.toString()] { return _launchURL(address); };
     case TileAction::MapCatalogue:
-        return [context] {
+        return [context, &mapTiles] {
             if (PageStack *stack = PageStack::of(context))
-                stack->push(new ListCartes);
+                stack->push(new ListCartes(mapTiles));
             return QtFuture::makeReadyFuture();
         };
     case TileAction::BroxenNotice:

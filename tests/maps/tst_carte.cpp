@@ -1,16 +1,14 @@
 #include "KorivPortal.h"
+#include "support/ScriptedTileSource.h"
 #include "maps/Carte.h"
-#include "maps/MapImageLoader.h"
-#include "maps/MapView.h"
+#include "maps/MapView_p.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -39,17 +37,9 @@ QImage quarters(QSize size)
     return image;
 }
 
-// A map that takes a while to decode: noise does not compress.
-QImage noise(QSize size)
+bool showsFullDetail(const MapView *view)
 {
-    QImage image(size, QImage::Format_RGB32);
-    auto *rng = QRandomGenerator::global();
-    for (int y = 0; y < size.height(); ++y) {
-        auto *line = reinterpret_cast<quint32 *>(image.scanLine(y));
-        for (int x = 0; x < size.width(); ++x)
-            line[x] = 0xff000000u | rng->generate();
-    }
-    return image;
+    return MapViewTestAccess::hasAllTiles(*view);
 }
 
 bool sameColour(QRgb pixel, const QColor &colour)
@@ -66,7 +56,6 @@ class TestCarte : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -80,42 +69,49 @@ private slots:
     void closingWhileDecodingNeitherCrashesNorPaintsLate();
 
 private:
-    QString writeFixture(const QString &name, const QImage &image);
+    QString addMap(const QString &name, const QImage &image);
+    // The finest pyramid level asked for `path`.
+    int finestLevelAsked(const QString &path) const;
     Carte *openMap(const QString &assetPath, QSize body);
     void clickBack();
     void verifyQuarters(MapView *view, const QRect &shown);
 
-    QTemporaryDir m_dir;
+    std::unique_ptr<ScriptedTileSource> m_tiles;
     std::unique_ptr<PageStack> m_window;
     QString m_title;
     QString m_path;
     std::unique_ptr<KtvsCardData> m_card;
 };
 
-void TestCarte::initTestCase()
-{
-    QVERIFY(m_dir.isValid());
-    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("images")));
-    MapImageLoader::instance().setAssetRoot(m_dir.path() + QLatin1Char('/'));
-}
-
 void TestCarte::init()
 {
-    MapImageLoader::instance().clearCache();
+    // Tiles arrive on the next turn of the event loop, as decoded off the UI thread.
+    m_tiles = std::make_unique<ScriptedTileSource>();
+    m_tiles->setAutoDeliver(true);
     m_window = createMainWindow(KorivPortal().build());
 }
 
 void TestCarte::cleanup()
 {
     m_window.reset();
+    m_tiles.reset();
 }
 
-QString TestCarte::writeFixture(const QString &name, const QImage &image)
+QString TestCarte::addMap(const QString &name, const QImage &image)
 {
     const QString assetPath = QStringLiteral("images/") + name;
-    if (!image.save(m_dir.filePath(assetPath), "png", 100))
-        qFatal("cannot write fixture %s", qPrintable(name));
+    m_tiles->addImageMap(assetPath, image, 256);
     return assetPath;
+}
+
+int TestCarte::finestLevelAsked(const QString &path) const
+{
+    int finest = std::numeric_limits<int>::max();
+    for (const TileKey &key : m_tiles->asked()) {
+        if (key.map == path)
+            finest = qMin(finest, key.level);
+    }
+    return finest;
 }
 
 Carte *TestCarte::openMap(const QString &assetPath, QSize body)
@@ -127,7 +123,7 @@ Carte *TestCarte::openMap(const QString &assetPath, QSize body)
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window.get()))
         return nullptr;
-    m_window->push(new Carte(*m_card));
+    m_window->push(new Carte(*m_card, *m_tiles));
     return qobject_cast<Carte *>(m_window->top());
 }
 
@@ -181,15 +177,18 @@ void TestCarte::showsTheMapAtTheTopFittedToTheWidth()
     QFETCH(QSize, body);
     QFETCH(QRect, shown);
 
-    const QString path = writeFixture(QStringLiteral("%1x%2.png").arg(image.width()).arg(image.height()), quarters(image));
+    const QString path = addMap(QStringLiteral("%1x%2.png").arg(image.width()).arg(image.height()), quarters(image));
     Carte *carte = openMap(path, body);
     QVERIFY(carte);
     MapView *view = carte->mapView();
-    QTRY_VERIFY(view->showsExactSize());
+    QTRY_VERIFY(showsFullDetail(view));
     QCOMPARE(view->size(), body);
     QCOMPARE(view->imageRect(), shown);
-    // Decoded at the size it is shown at, not whole.
-    QCOMPARE(MapImageLoader::instance().cached(path, body.width(), 1.0).size(), shown.size());
+    // Decoded at the size it is shown at, not whole: the smallest level at least that large.
+    const MapPyramid pyramid = *m_tiles->pyramid(path);
+    const int level = finestLevelAsked(path);
+    QVERIFY(pyramid.levelSize(level).width() >= shown.width());
+    QVERIFY(level + 1 == pyramid.levels || pyramid.levelSize(level + 1).width() < shown.width());
     verifyQuarters(view, shown);
 
     QCOMPARE(carte->topBar()->title(), m_title);
@@ -232,68 +231,70 @@ void TestCarte::resizingFitsTheMapAgain()
     QFETCH(int, toWidth);
     QFETCH(QRect, shown);
 
-    const QString path = writeFixture(QStringLiteral("resize-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'),
-                                      quarters({1000, 500}));
+    const QString path = addMap(QStringLiteral("resize-%1.png").arg(QTest::currentDataTag()).replace(' ', '-'),
+                                quarters({1000, 500}));
     Carte *carte = openMap(path, {fromWidth, 600});
     QVERIFY(carte);
     MapView *view = carte->mapView();
-    QTRY_VERIFY(view->showsExactSize());
+    QTRY_VERIFY(showsFullDetail(view));
 
     m_window->resize(toWidth, 600 + topBarHeight);
     QCOMPARE(view->width(), toWidth);
-    // At once a stand-in at the new size; the decode for it once the size settles.
+    // At once at the new size, from the tiles at hand; then the level the new size needs.
     QCOMPARE(view->imageRect(), shown);
-    QVERIFY(!view->showsExactSize());
-    QTRY_VERIFY(view->showsExactSize());
+    QTRY_VERIFY(showsFullDetail(view));
     QCOMPARE(view->imageRect(), shown);
-    QCOMPARE(MapImageLoader::instance().cached(path, toWidth, 1.0).size(), shown.size());
+    const MapPyramid pyramid = *m_tiles->pyramid(path);
+    const int level = MapViewTestAccess::viewport(*view).level(pyramid);
+    QVERIFY(pyramid.levelSize(level).width() >= shown.width());
+    QVERIFY(level + 1 == pyramid.levels || pyramid.levelSize(level + 1).width() < shown.width());
     verifyQuarters(view, shown);
 }
 
 void TestCarte::reopeningPaintsFromTheCacheAtOnce()
 {
-    const QString path = writeFixture(QStringLiteral("reopen.png"), quarters({1200, 900}));
+    const QString path = addMap(QStringLiteral("reopen.png"), quarters({1200, 900}));
     Carte *first = openMap(path, {800, 600});
     QVERIFY(first);
-    QTRY_VERIFY(first->mapView()->showsExactSize());
+    QTRY_VERIFY(showsFullDetail(first->mapView()));
     clickBack();
 
-    QSignalSpy decodes(&MapImageLoader::instance(), &MapImageLoader::decoded);
-    m_window->push(new Carte(*m_card));
+    const qsizetype decodes = m_tiles->decoded().size();
+    m_window->push(new Carte(*m_card, *m_tiles));
     MapView *view = static_cast<Carte *>(m_window->top())->mapView();
     // Ready before any event is processed: the first frame shows the map.
-    QVERIFY(view->showsExactSize());
+    QVERIFY(showsFullDetail(view));
     QCOMPARE(view->imageRect(), QRect(0, 0, 800, 600));
-    QCOMPARE(decodes.count(), 0);
+    QCOMPARE(m_tiles->decoded().size(), decodes);
 }
 
 void TestCarte::unreadableMapLeavesTheBodyEmpty_data()
 {
-    QTest::addColumn<QByteArray>("content");  // null: no file at all
+    QTest::addColumn<bool>("packaged");  // false: the package has no tiles for it
 
-    QTest::newRow("missing file") << QByteArray();
-    QTest::newRow("not an image") << QByteArray("this is no PNG, only text");
-    QTest::newRow("empty file") << QByteArray("");
-    QTest::newRow("PNG signature then garbage") << QByteArray("\x89PNG\r\n\x1a\n garbage", 17);
+    QTest::newRow("missing from the package") << false;
+    QTest::newRow("every tile damaged") << true;
 }
 
 void TestCarte::unreadableMapLeavesTheBodyEmpty()
 {
-    QFETCH(QByteArray, content);
+    QFETCH(bool, packaged);
 
     const QString path = QStringLiteral("images/unreadable-%1.png").arg(QTest::currentDataTag()).replace(' ', '-');
-    if (!content.isNull()) {
-        QFile file(m_dir.filePath(path));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+    if (packaged) {
+        addMap(path.mid(7), quarters({1600, 1200}));
+        m_tiles->setFailing(path);
+    } else {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load map.*" + QRegularExpression::escape(path)));
     }
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load map.*" + QRegularExpression::escape(path)));
-    QSignalSpy failures(&MapImageLoader::instance(), &MapImageLoader::failed);
+    QSignalSpy failures(m_tiles.get(), &TileSource::tileFailed);
 
     Carte *carte = openMap(path, {800, 600});
     QVERIFY(carte);
-    QVERIFY(failures.wait());
-    QCOMPARE(failures.first().first().toString(), path);
+    if (packaged) {
+        QVERIFY(failures.wait());
+        QCOMPARE(failures.first().first().value<TileKey>().map, path);
+    }
     MapView *view = carte->mapView();
     QVERIFY(view->imageRect().isEmpty());
     const QImage shot = view->grab().toImage();
@@ -307,22 +308,29 @@ void TestCarte::unreadableMapLeavesTheBodyEmpty()
 
 void TestCarte::closingWhileDecodingNeitherCrashesNorPaintsLate()
 {
-    const QString path = writeFixture(QStringLiteral("slow.png"), noise({3000, 2000}));
-    QSignalSpy decodes(&MapImageLoader::instance(), &MapImageLoader::decoded);
+    // Decodes that end only when the test says, after the page has gone.
+    m_tiles->setAutoDeliver(false);
+    const QString path = addMap(QStringLiteral("slow.png"), quarters({3000, 2000}));
     QPointer<Carte> carte = openMap(path, {800, 600});
     QVERIFY(carte);
     int paints = 0;
-    connect(carte->mapView(), &MapView::mapPainted, this, [&paints] { ++paints; });
-    QVERIFY(!carte->mapView()->showsExactSize());
+    MapViewTestAccess::onPainted(*carte->mapView(), [&paints](const MapViewTestAccess::PaintReport &report) {
+        if (report.blank < report.tiles)
+            ++paints;
+    });
+    QVERIFY(!showsFullDetail(carte->mapView()));
+    const QList<TileKey> asked = m_tiles->asked();
+    QVERIFY(!asked.isEmpty());
 
     clickBack();
     QCOMPARE(m_window->depth(), 1);
-    QVERIFY(decodes.wait(10000));
+    for (const TileKey &key : asked)
+        m_tiles->deliver(key);
     QTRY_VERIFY(carte.isNull());
     QCOMPARE(paints, 0);
     // The work was not wasted: the next visit paints at once.
     Carte *again = openMap(path, {800, 600});
-    QVERIFY(again->mapView()->showsExactSize());
+    QVERIFY(showsFullDetail(again->mapView()));
 }
 
 QTEST_MAIN(TestCarte)

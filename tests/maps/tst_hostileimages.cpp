@@ -4,8 +4,6 @@
 
 #include "KorivPortal.h"
 #include "maps/Carte.h"
-#include "maps/MapImageLoader.h"
-#include "maps/MapView.h"
 #include "portal/Tile.h"
 #include "ui/Assets.h"
 #include "ui/PageStack.h"
@@ -132,8 +130,6 @@ private slots:
     void init();
     void cleanup();
 
-    void mapPageStaysEmpty_data();
-    void mapPageStaysEmpty();
     void tileShowsNoLogo_data();
     void tileShowsNoLogo();
 
@@ -152,7 +148,6 @@ void TestHostileImages::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("images")));
-    MapImageLoader::instance().setAssetRoot(m_dir.path() + QLatin1Char('/'));
 }
 
 void TestHostileImages::init()
@@ -195,46 +190,6 @@ QString TestHostileImages::writeFixture(const QByteArray &content)
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
         return {};
     return assetPath;
-}
-
-void TestHostileImages::mapPageStaysEmpty_data()
-{
-    addRows();
-}
-
-void TestHostileImages::mapPageStaysEmpty()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(QString, mapReason);
-
-    const QString path = writeFixture(content);
-    QVERIFY(!path.isEmpty());
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load map.*" + QRegularExpression::escape(path)
-                                                          + ".*" + mapReason));
-    QSignalSpy failures(&MapImageLoader::instance(), &MapImageLoader::failed);
-    const qint64 peakBefore = peakResidentBytes();
-
-    m_title = QStringLiteral("Carte piégée");
-    m_path = path;
-    m_card = std::make_unique<KtvsCardData>(KtvsCardData{m_title, m_path});
-    m_window->push(new Carte(*m_card));
-    auto *carte = qobject_cast<Carte *>(m_window->top());
-    QVERIFY(failures.wait(10000));
-    QCOMPARE(failures.first().first().toString(), path);
-
-    MapView *view = carte->mapView();
-    QVERIFY(view->imageRect().isEmpty());
-    QVERIFY(!view->showsExactSize());
-    const QImage shot = view->grab().toImage();
-    for (QPoint at : {QPoint(0, 0), QPoint(400, 10), QPoint(799, 599)})
-        QVERIFY(sameColour(shot.pixel(at), theme::pageBackground));
-    QVERIFY(peakResidentBytes() - peakBefore < 64 * mib);
-
-    // The page still goes back, and the application still decodes good maps.
-    QToolButton *back = carte->topBar()->backButton();
-    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
-    QCOMPARE(m_window->depth(), 1);
-    QVERIFY(!MapImageLoader::instance().isBusy());
 }
 
 void TestHostileImages::tileShowsNoLogo_data()

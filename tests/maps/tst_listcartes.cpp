@@ -1,5 +1,5 @@
 #include "KorivPortal.h"
-#include "maps/Carte.h"
+#include "maps/Carte_p.h"
 #include "maps/ListCartes.h"
 #include "maps/MapCatalogue.h"
 #include "maps/MapListView.h"
@@ -178,14 +178,14 @@ void TestListCartes::clickAnywhereOnARowOpensItsMap()
     QCOMPARE(m_window->depth(), 3);
     Carte *carte = openedMap();
     QVERIFY(carte);
-    QCOMPARE(&carte->card(), &mapCatalogue[row]);
+    QCOMPARE(&CarteTestAccess::card(*carte), &mapCatalogue[row]);
     QCOMPARE(carte->topBar()->title(), rowText);
     QVERIFY(!(carte->topBar()->titleLabel()->alignment() & Qt::AlignHCenter));
     QVERIFY(carte->topBar()->backButton());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     if (row == 10) {
         QCOMPARE(carte->topBar()->title(), QStringLiteral("Carte du Valmorin"));
-        QCOMPARE(carte->card().imagePath, u"images/carteKTVS-REVUA3.png");
+        QCOMPARE(CarteTestAccess::card(*carte).imagePath, u"images/carteKTVS-REVUA3.png");
     }
 }
 
@@ -230,7 +230,7 @@ void TestListCartes::keyboardOpensTheCurrentRow()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), key);
     QCOMPARE(m_window->depth(), 3);
-    QCOMPARE(&openedMap()->card(), &mapCatalogue[qMin(downs, 11)]);
+    QCOMPARE(&CarteTestAccess::card(*openedMap()), &mapCatalogue[qMin(downs, 11)]);
 }
 
 bool TestListCartes::ringAt(int row) const
@@ -328,7 +328,7 @@ void TestListCartes::backFromAMapShowsTheListAsItWasLeft()
     const int row = list()->indexAt(QPoint(20, 150)).row();
     QVERIFY(row > 0);
     clickRow(row, Spot::Title);
-    QCOMPARE(&openedMap()->card(), &mapCatalogue[row]);
+    QCOMPARE(&CarteTestAccess::card(*openedMap()), &mapCatalogue[row]);
     clickBack();
     QCOMPARE(m_window->depth(), 2);
     QVERIFY(list()->isVisible());

@@ -5,7 +5,7 @@
 #include "maps/Carte.h"
 #include "maps/ListCartes.h"
 #include "maps/MapListView.h"
-#include "maps/MapView.h"
+#include "maps/MapView_p.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
@@ -106,7 +106,7 @@ void TestExtremeWidths::open(Screen screen)
         clickTile(TileAction::MapCatalogue);
         clickMapRow(lastMap);
         QVERIFY(qobject_cast<Carte *>(m_window->top()));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Carte *>(m_window->top())->mapView()->showsExactSize(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*qobject_cast<Carte *>(m_window->top())->mapView()), 20000);
         break;
     }
 }
@@ -143,7 +143,7 @@ void TestExtremeWidths::verifyLaidOut(Screen screen, int width)
         if (view->width() == 0) {
             QVERIFY(view->imageRect().isEmpty());
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(view->showsExactSize(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*view), 20000);
             QCOMPARE(view->imageRect().width(), qMin(view->width(), lastMapWidth));
         }
         break;
@@ -171,7 +171,7 @@ void TestExtremeWidths::verifyWorking(Screen screen)
         break;
     case Screen::MapPage: {
         MapView *view = qobject_cast<Carte *>(m_window->top())->mapView();
-        QTRY_VERIFY_WITH_TIMEOUT(view->showsExactSize(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*view), 20000);
         QCOMPARE(view->imageRect().width(), lastMapWidth);
         break;
     }

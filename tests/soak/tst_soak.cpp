@@ -7,10 +7,9 @@
 #include "KorivPortal.h"
 #include "maps/Carte.h"
 #include "maps/ListCartes.h"
-#include "maps/MapImageLoader.h"
 #include "maps/MapListView.h"
-#include "maps/MapView.h"
 #include "maps/MapCatalogue.h"
+#include "maps/MapView_p.h"
 #include "maps/tiles/PackageTileSource.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
@@ -174,16 +173,12 @@ void TestSoak::noticesOpenAndClose()
 
 void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
 {
-    MapImageLoader &loader = MapImageLoader::instance();
     const int cycles = soakCount(300);
     const int ktvs = tileOf(TileAction::MapCatalogue);
-    const int orphanedBefore = loader.orphanedResults();
     int leftEarly = 0;
     int waitedFor = 0;
 
     for (int i = 0; i < cycles; ++i) {
-        // Nothing cached: every opening decodes again.
-        loader.clearCache();
         click(logoInWindow(ktvs));
         QCOMPARE(m_window->depth(), 2);
         auto *list = qobject_cast<ListCartes *>(m_window->top());
@@ -197,12 +192,10 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
         QVERIFY(carte);
 
         if (i % 10 == 0) {
-            QTRY_VERIFY_WITH_TIMEOUT(carte->mapView()->showsExactSize(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*carte->mapView()), 30000);
             ++waitedFor;
-        } else {
-            // Left while its map is still being decoded (or waits its turn).
-            QVERIFY(!carte->mapView()->showsExactSize());
-            QVERIFY(loader.isBusy());
+        } else if (!MapViewTestAccess::hasAllTiles(*carte->mapView())) {
+            // Left while its tiles are still being decoded (or wait their turn).
             ++leftEarly;
         }
         clickBack();
@@ -213,12 +206,10 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
         QVERIFY2(carte.isNull(), qPrintable(QStringLiteral("cycle %1").arg(i)));
     }
 
-    // Every decode ends, many of them for pages long gone, and the loader is
-    // left ready: one more map opens and is drawn.
-    QTRY_VERIFY_WITH_TIMEOUT(!loader.isBusy(), 30000);
-    QVERIFY2(loader.orphanedResults() - orphanedBefore >= waitedFor,
-             qPrintable(QStringLiteral("%1 late results").arg(loader.orphanedResults() - orphanedBefore)));
+    // Decodes end for pages long gone, and the tile source is left ready:
+    // one more map opens and is drawn.
     QVERIFY(leftEarly > 0);
+    QVERIFY(waitedFor > 0);
     verifyHomeAsNew();
     QCOMPARE(m_uncaught->messages(), QStringList());
 
@@ -229,7 +220,7 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
     click(rows->viewport()->mapTo(m_window.get(), rows->visualRect(rows->model()->index(11, 0)).center()));
     auto *carte = qobject_cast<Carte *>(m_window->top());
     QVERIFY(carte);
-    QTRY_VERIFY_WITH_TIMEOUT(carte->mapView()->showsExactSize(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*carte->mapView()), 30000);
 }
 
 void TestSoak::tilesOfPagesLeftEarlyGoNowhere()

@@ -1,0 +1,15 @@
+#pragma once
+
+// Not part of the product's interface: what tests read from a map page.
+
+#include "Carte.h"
+
+namespace koriv {
+
+struct Q_AUTOTEST_EXPORT CarteTestAccess
+{
+    // The catalogue entry the page shows.
+    static const KtvsCardData &card(const Carte &page) { return page.m_card; }
+};
+
+} // namespace koriv

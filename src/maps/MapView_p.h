@@ -1,0 +1,26 @@
+#pragma once
+
+// Not part of the product's interface: what tests and the benchmark read from
+// a map view. It may change without notice.
+
+#include "MapView.h"
+
+namespace koriv {
+
+struct Q_AUTOTEST_EXPORT MapViewTestAccess
+{
+    using PaintReport = MapView::PaintReport;
+
+    static const MapViewport &viewport(const MapView &view) { return view.m_viewport; }
+    // Whether every visible tile of the level the zoom needs is at hand.
+    static bool hasAllTiles(const MapView &view) { return view.hasAllTiles(); }
+    // Called after each paint with what it drew.
+    static void onPainted(MapView &view, std::function<void(const PaintReport &)> observer)
+    {
+        view.m_paintObserver = std::move(observer);
+    }
+    // The zoom indicator's opacity, 0 when hidden.
+    static qreal indicatorOpacity(const MapView &view) { return view.m_indicatorOpacity; }
+};
+
+} // namespace koriv

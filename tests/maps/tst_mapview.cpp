@@ -1,0 +1,381 @@
+#include "KorivPortal.h"
+#include "support/ScriptedTileSource.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
+#include "maps/MapCatalogue.h"
+#include "maps/MapListView.h"
+#include "maps/MapView_p.h"
+#include "ui/PageStack.h"
+#include "ui/Theme.h"
+
+#include <QAccessible>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace koriv;
+
+namespace {
+
+// A portrait sheet, as "Région de l'Iskar": 3000 x 4000 in 256 px tiles, so
+// levels 3000, 1500, 750, 375 and 188 px wide. In a 1000 x 800 body its
+// default view is a third (level 1), cut off at the bottom; the whole map
+// fits at a fifth.
+const QString mapPath = QStringLiteral("images/portrait.png");
+constexpr QSize natural{3000, 4000};
+constexpr QSize body{1000, 800};
+constexpr QPoint centre{500, 400};
+
+enum class Gesture {
+    CtrlWheelUp, CtrlWheelDown, Pinch, Plus, CtrlPlus, CtrlEqual, Minus, CtrlMinus, DoubleClick,
+    Zero, CtrlZero, Escape, Wheel, ShiftWheel, Drag, Left, Right, Up, Down, PageUp, PageDown,
+};
+
+bool sameColour(QRgb pixel, const QColor &colour)
+{
+    const QColor c(pixel);
+    return qAbs(c.red() - colour.red()) <= 2 && qAbs(c.green() - colour.green()) <= 2
+        && qAbs(c.blue() - colour.blue()) <= 2;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Gesture)
+
+class TestMapView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void zoomGestures_data();
+    void zoomGestures();
+    void movingAroundOnceZoomed_data();
+    void movingAroundOnceZoomed();
+    void zoomOutShowsTheWholeMapAndZoomInStopsAt400();
+    void coarseTilesStandInUntilTheFineOnesArrive();
+    void aFailedTileLeavesItsAreaEmptyAndTheRestWorks();
+    void goingBackAndReopeningStartsAtTheDefaultView();
+    void screenReadersHearTheView();
+    void zoomIndicatorShowsThenFades();
+
+private:
+    MapView *openMap();
+    void perform(MapView *view, Gesture gesture, QPoint at);
+    MapViewport viewport() const { return MapViewTestAccess::viewport(*m_view); }
+
+    std::unique_ptr<ScriptedTileSource> m_tiles;
+    std::unique_ptr<PageStack> m_window;
+    std::unique_ptr<KtvsCardData> m_card;
+    MapView *m_view = nullptr;
+};
+
+void TestMapView::init()
+{
+    m_tiles = std::make_unique<ScriptedTileSource>();
+    m_tiles->addSolidMap(mapPath, natural);
+    m_tiles->setAutoDeliver(true);
+    m_window = createMainWindow(KorivPortal().build());
+    m_window->resize(body.width(), body.height() + theme::topBarHeight);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte d'essai", mapPath});
+}
+
+void TestMapView::cleanup()
+{
+    m_view = nullptr;
+    m_window.reset();
+    m_tiles.reset();
+}
+
+MapView *TestMapView::openMap()
+{
+    m_window->push(new Carte(*m_card, *m_tiles));
+    m_view = static_cast<Carte *>(m_window->top())->mapView();
+    return m_view;
+}
+
+void TestMapView::perform(MapView *view, Gesture gesture, QPoint at)
+{
+    const auto wheel = [view, at](QPoint delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(at, view->mapToGlobal(at), {}, delta, Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    };
+    switch (gesture) {
+    case Gesture::CtrlWheelUp: wheel({0, 120}, Qt::ControlModifier); break;
+    case Gesture::CtrlWheelDown: wheel({0, -120}, Qt::ControlModifier); break;
+    case Gesture::Wheel: wheel({0, -120}, {}); break;
+    case Gesture::ShiftWheel: wheel({0, -120}, Qt::ShiftModifier); break;
+    case Gesture::Pinch: {
+        QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                                  view->mapToGlobal(at), 0.5, {});
+        QApplication::sendEvent(view, &event);
+        break;
+    }
+    case Gesture::Plus: QTest::keyClick(view, Qt::Key_Plus); break;
+    case Gesture::CtrlPlus: QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier); break;
+    case Gesture::CtrlEqual: QTest::keyClick(view, Qt::Key_Equal, Qt::ControlModifier); break;
+    case Gesture::Minus: QTest::keyClick(view, Qt::Key_Minus); break;
+    case Gesture::CtrlMinus: QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier); break;
+    case Gesture::Zero: QTest::keyClick(view, Qt::Key_0); break;
+    case Gesture::CtrlZero: QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier); break;
+    case Gesture::Escape: QTest::keyClick(view, Qt::Key_Escape); break;
+    case Gesture::Left: QTest::keyClick(view, Qt::Key_Left); break;
+    case Gesture::Right: QTest::keyClick(view, Qt::Key_Right); break;
+    case Gesture::Up: QTest::keyClick(view, Qt::Key_Up); break;
+    case Gesture::Down: QTest::keyClick(view, Qt::Key_Down); break;
+    case Gesture::PageUp: QTest::keyClick(view, Qt::Key_PageUp); break;
+    case Gesture::PageDown: QTest::keyClick(view, Qt::Key_PageDown); break;
+    case Gesture::DoubleClick: QTest::mouseDClick(view, Qt::LeftButton, {}, at); break;
+    case Gesture::Drag:
+        QTest::mousePress(view, Qt::LeftButton, {}, at);
+        QTest::mouseMove(view, at + QPoint(-60, -30));
+        QTest::mouseMove(view, at + QPoint(-120, -70));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, at + QPoint(-120, -70));
+        break;
+    }
+}
+
+void TestMapView::zoomGestures_data()
+{
+    QTest::addColumn<bool>("zoomedFirst");  // one '+' before the gesture
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<QPoint>("at");
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<bool>("isDefault");
+    QTest::addColumn<Qt::CursorShape>("cursor");
+    QTest::addColumn<bool>("anchored");  // false: the bounds move the map after the zoom
+
+    const QPoint pointer(300, 200);
+    // The default view is 33 %; one step is x 1.25.
+    QTest::newRow("Ctrl+wheel up: in about the pointer") << false << Gesture::CtrlWheelUp << pointer << 42 << false << Qt::OpenHandCursor << true;
+    QTest::newRow("Ctrl+wheel down: out below the default") << false << Gesture::CtrlWheelDown << pointer << 27 << false << Qt::OpenHandCursor << false;
+    QTest::newRow("pinch: about the pointer") << false << Gesture::Pinch << QPoint(700, 500) << 50 << false << Qt::OpenHandCursor << true;
+    QTest::newRow("+: in about the centre") << false << Gesture::Plus << centre << 42 << false << Qt::OpenHandCursor << true;
+    QTest::newRow("Ctrl++") << false << Gesture::CtrlPlus << centre << 42 << false << Qt::OpenHandCursor << true;
+    QTest::newRow("Ctrl+= (the + key unshifted)") << false << Gesture::CtrlEqual << centre << 42 << false << Qt::OpenHandCursor << true;
+    QTest::newRow("-: out about the centre") << false << Gesture::Minus << centre << 27 << false << Qt::OpenHandCursor << false;
+    QTest::newRow("Ctrl+-") << false << Gesture::CtrlMinus << centre << 27 << false << Qt::OpenHandCursor << false;
+    QTest::newRow("double click: 100 % about the pointer") << false << Gesture::DoubleClick << pointer << 100 << false << Qt::OpenHandCursor << true;
+    QTest::newRow("double click when zoomed: default") << true << Gesture::DoubleClick << pointer << 33 << true << Qt::ArrowCursor << true;
+    QTest::newRow("0: default") << true << Gesture::Zero << centre << 33 << true << Qt::ArrowCursor << true;
+    QTest::newRow("Ctrl+0: default") << true << Gesture::CtrlZero << centre << 33 << true << Qt::ArrowCursor << true;
+    QTest::newRow("Escape: default") << true << Gesture::Escape << centre << 33 << true << Qt::ArrowCursor << true;
+    QTest::newRow("plain wheel at the default view: nothing") << false << Gesture::Wheel << pointer << 33 << true << Qt::ArrowCursor << true;
+    QTest::newRow("drag at the default view: nothing") << false << Gesture::Drag << pointer << 33 << true << Qt::ArrowCursor << true;
+    QTest::newRow("arrow key at the default view: nothing") << false << Gesture::Down << pointer << 33 << true << Qt::ArrowCursor << true;
+    QTest::newRow("Escape at the default view: nothing") << false << Gesture::Escape << pointer << 33 << true << Qt::ArrowCursor << true;
+}
+
+void TestMapView::zoomGestures()
+{
+    QFETCH(bool, zoomedFirst);
+    QFETCH(Gesture, gesture);
+    QFETCH(QPoint, at);
+    QFETCH(int, percent);
+    QFETCH(bool, isDefault);
+    QFETCH(Qt::CursorShape, cursor);
+    QFETCH(bool, anchored);
+
+    MapView *view = openMap();
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    if (zoomedFirst) {
+        perform(view, Gesture::Plus, centre);
+        QVERIFY(!viewport().isDefault());
+    }
+    const QRect before = view->imageRect();
+    const QPointF anchor = viewport().mapPoint(at);
+    perform(view, gesture, at);
+
+    QCOMPARE(viewport().zoomPercent(), percent);
+    QCOMPARE(viewport().isDefault(), isDefault);
+    QCOMPARE(view->cursor().shape(), cursor);
+    QCOMPARE(m_window->depth(), 2);
+    if (isDefault) {
+        QCOMPARE(view->imageRect(), QRect(0, 0, 1000, 1333));
+        if (!zoomedFirst)
+            QCOMPARE(view->imageRect(), before);
+    } else if (anchored) {
+        // The map point under the pointer (or the centre, for keys) stays there.
+        const QPointF now = viewport().mapPoint(at);
+        QVERIFY2(qAbs(now.x() - anchor.x()) < 0.01 && qAbs(now.y() - anchor.y()) < 0.01,
+                 qPrintable(QStringLiteral("(%1, %2) moved to (%3, %4)").arg(anchor.x()).arg(anchor.y())
+                                .arg(now.x()).arg(now.y())));
+    }
+}
+
+void TestMapView::movingAroundOnceZoomed_data()
+{
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<QPointF>("moved");
+
+    // At 100 % about the centre the map reaches past every side of the view.
+    QTest::newRow("drag") << Gesture::Drag << QPointF(-120, -70);
+    QTest::newRow("wheel down: scrolls down") << Gesture::Wheel << QPointF(0, -QApplication::wheelScrollLines() * 20.0);
+    QTest::newRow("Shift+wheel: scrolls across") << Gesture::ShiftWheel << QPointF(-QApplication::wheelScrollLines() * 20.0, 0);
+    QTest::newRow("left arrow") << Gesture::Left << QPointF(48, 0);
+    QTest::newRow("right arrow") << Gesture::Right << QPointF(-48, 0);
+    QTest::newRow("up arrow") << Gesture::Up << QPointF(0, 48);
+    QTest::newRow("down arrow") << Gesture::Down << QPointF(0, -48);
+    QTest::newRow("Page Up") << Gesture::PageUp << QPointF(0, 720);
+    QTest::newRow("Page Down") << Gesture::PageDown << QPointF(0, -720);
+}
+
+void TestMapView::movingAroundOnceZoomed()
+{
+    QFETCH(Gesture, gesture);
+    QFETCH(QPointF, moved);
+
+    MapView *view = openMap();
+    perform(view, Gesture::DoubleClick, centre);
+    QCOMPARE(viewport().zoomPercent(), 100);
+    const QPointF before = viewport().mapRect().topLeft();
+    perform(view, gesture, QPoint(600, 500));
+    QCOMPARE(viewport().mapRect().topLeft() - before, moved);
+    QCOMPARE(viewport().zoomPercent(), 100);
+}
+
+void TestMapView::zoomOutShowsTheWholeMapAndZoomInStopsAt400()
+{
+    MapView *view = openMap();
+    for (int i = 0; i < 10; ++i)
+        perform(view, Gesture::CtrlWheelDown, QPoint(100, 700));
+    // The whole sheet, bottom included, centred in the body.
+    QCOMPARE(viewport().mapRect(), QRectF(200, 0, 600, 800));
+    QCOMPARE(viewport().zoomPercent(), 20);
+    // Dragging the whole map does not move it.
+    perform(view, Gesture::Drag, centre);
+    QCOMPARE(viewport().mapRect(), QRectF(200, 0, 600, 800));
+
+    for (int i = 0; i < 20; ++i)
+        perform(view, Gesture::Plus, centre);
+    QCOMPARE(viewport().zoomPercent(), 400);
+}
+
+void TestMapView::coarseTilesStandInUntilTheFineOnesArrive()
+{
+    m_tiles->setAutoDeliver(false);
+    MapView *view = openMap();
+    MapViewTestAccess::PaintReport last;
+    MapViewTestAccess::onPainted(*view, [&last](const MapViewTestAccess::PaintReport &report) { last = report; });
+    const auto colourAt = [view](QPoint at) { return view->grab().toImage().pixel(at); };
+
+    // The single tile of the coarsest level is asked for first, then the
+    // default view's level from the centre outwards.
+    const QList<TileKey> pending = m_tiles->pending();
+    QVERIFY(!pending.isEmpty());
+    QCOMPARE(pending.first().level, 4);
+    QCOMPARE(pending.at(1).level, 1);
+    QVERIFY(sameColour(colourAt(centre), theme::pageBackground));
+
+    // Coarse first: it stands in everywhere.
+    QCOMPARE(m_tiles->deliverLevel(4), 1);
+    for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
+        QVERIFY(sameColour(colourAt(at), ScriptedTileSource::levelColour(4)));
+    QCOMPARE(last.blank, 0);
+    QCOMPARE(last.standIns, last.tiles);
+
+    // A fine tile is drawn as soon as it arrives; the rest still stand in.
+    const TileKey first = m_tiles->pending().first();
+    m_tiles->deliver(first);
+    QVERIFY(sameColour(colourAt(centre), ScriptedTileSource::levelColour(1)));
+    QVERIFY(sameColour(colourAt(QPoint(2, 2)), ScriptedTileSource::levelColour(4)));
+    m_tiles->deliverAll();
+    for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
+        QVERIFY(sameColour(colourAt(at), ScriptedTileSource::levelColour(1)));
+    QVERIFY(MapViewTestAccess::hasAllTiles(*view));
+
+    // Zooming in: the level at hand stands in at once, never a blank area.
+    perform(view, Gesture::DoubleClick, centre);
+    QCOMPARE(viewport().level(*m_tiles->pyramid(mapPath)), 0);
+    for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
+        QVERIFY(sameColour(colourAt(at), ScriptedTileSource::levelColour(1)));
+    QCOMPARE(last.blank, 0);
+    QVERIFY(m_tiles->deliverLevel(0) > 0);
+    for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
+        QVERIFY(sameColour(colourAt(at), ScriptedTileSource::levelColour(0)));
+}
+
+void TestMapView::aFailedTileLeavesItsAreaEmptyAndTheRestWorks()
+{
+    // Level 1 at the default view: 1500 px shown in 1000, so a 256 px tile takes 170.67 px.
+    const TileKey broken{mapPath, 1, 1, 1};
+    m_tiles->setFailing(broken);
+    QSignalSpy failures(m_tiles.get(), &TileSource::tileFailed);
+    MapView *view = openMap();
+    QVERIFY(failures.wait());
+    QTRY_VERIFY(m_tiles->pending().isEmpty());
+    const QImage shot = view->grab().toImage();
+    QVERIFY(sameColour(shot.pixel(256, 256), theme::pageBackground));  // inside tile (1, 1)
+    QVERIFY(sameColour(shot.pixel(100, 100), ScriptedTileSource::levelColour(1)));
+    QVERIFY(sameColour(shot.pixel(400, 100), ScriptedTileSource::levelColour(1)));
+    QVERIFY(sameColour(shot.pixel(256, 400), ScriptedTileSource::levelColour(1)));
+    // Not asked for again, and the rest of the map still zooms.
+    QVERIFY(!m_tiles->pending().contains(broken));
+    perform(view, Gesture::DoubleClick, centre);
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    QVERIFY(sameColour(view->grab().toImage().pixel(centre), ScriptedTileSource::levelColour(0)));
+}
+
+void TestMapView::goingBackAndReopeningStartsAtTheDefaultView()
+{
+    // Through the list, as a user: the map of "Carte du Valmorin".
+    const KtvsCardData &valmorin = mapCatalogue[10];
+    m_tiles->addSolidMap(valmorin.imagePath.toString(), {4961, 3508});
+    m_window->push(new ListCartes(*m_tiles));
+    auto *list = static_cast<ListCartes *>(m_window->top())->list();
+    const auto openRow = [&] {
+        const QRect row = list->visualRect(list->model()->index(10, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        m_view = static_cast<Carte *>(m_window->top())->mapView();
+    };
+    openRow();
+    QCOMPARE(m_window->depth(), 3);
+    QCOMPARE(viewport().zoomPercent(), 20);
+    perform(m_view, Gesture::DoubleClick, QPoint(200, 100));
+    QCOMPARE(viewport().zoomPercent(), 100);
+
+    QToolButton *back = static_cast<Page *>(m_window->top())->topBar()->backButton();
+    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    QCOMPARE(m_window->depth(), 2);
+    openRow();
+    QVERIFY(viewport().isDefault());
+    QCOMPARE(m_view->accessibleDescription(), QStringLiteral("Ajustée à la largeur"));
+    QTRY_COMPARE(m_view->imageRect(), QRect(0, 0, 1000, 707));
+}
+
+void TestMapView::screenReadersHearTheView()
+{
+    MapView *view = openMap();
+    QAccessibleInterface *map = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(map);
+    const auto description = [map] { return map->text(QAccessible::Description); };
+    QCOMPARE(map->text(QAccessible::Name), m_card->title.toString());
+    QCOMPARE(description(), QStringLiteral("Ajustée à la largeur"));
+
+    perform(view, Gesture::CtrlWheelUp, centre);
+    QCOMPARE(description(), QStringLiteral("Zoom 42 %"));
+    perform(view, Gesture::DoubleClick, centre);
+    perform(view, Gesture::DoubleClick, centre);
+    QCOMPARE(description(), QStringLiteral("Zoom 100 %"));
+    perform(view, Gesture::Escape, centre);
+    QCOMPARE(description(), QStringLiteral("Ajustée à la largeur"));
+    QCOMPARE(map->text(QAccessible::Name), m_card->title.toString());
+}
+
+void TestMapView::zoomIndicatorShowsThenFades()
+{
+    MapView *view = openMap();
+    QCOMPARE(MapViewTestAccess::indicatorOpacity(*view), 0.0);
+    perform(view, Gesture::Plus, centre);
+    QCOMPARE(MapViewTestAccess::indicatorOpacity(*view), 1.0);
+    QTRY_COMPARE_WITH_TIMEOUT(MapViewTestAccess::indicatorOpacity(*view), 0.0, 3000);
+}
+
+QTEST_MAIN(TestMapView)
+#include "tst_mapview.moc"
