@@ -276,7 +276,7 @@ void TestListCartes::backFromAMapShowsTheRingIfTheMapWasOpenedFromTheKeyboard()
         clickRow(1, Spot::Title);
     }
     QCOMPARE(m_window->depth(), 3);
-    QCOMPARE(&openedMap()->card(), &mapCatalogue[1]);
+    QCOMPARE(&CarteTestAccess::card(*openedMap()), &mapCatalogue[1]);
     // Back by a click in both cases: how the map was opened decides.
     QToolButton *back = openedMap()->topBar()->backButton();
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, back->mapTo(m_window.get(), back->rect().center()));
