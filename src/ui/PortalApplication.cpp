@@ -2,8 +2,11 @@
 
 #include "Page.h"
 #include "PageStack.h"
-#include "StartupProbe.h"
 #include "UncaughtErrors.h"
+
+#ifdef KORIV_BENCH
+#include "StartupProbe.h"
+#endif
 
 #include <QScreen>
 
@@ -89,8 +92,10 @@ int runApplication(const std::function<AppDescription()> &build)
     QRect frame(QPoint(), window->size() + frameAllowance);
     frame.moveCenter(area.center());
     window->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+#ifdef KORIV_BENCH
     if (startupProbeEnabled())
         probeFirstFrame(window.get());
+#endif
     window->show();
     return application.exec();
 }
