@@ -38,7 +38,7 @@ AppDescription KorivPortal::build() const
         [] { return new Page(title.toString(), TopBar::TitlePlacement::Centred, new CustomScrollViewPage); },
         &KorivPortal::windowSize,
         minimumWindowSize,
-        portalIcon(),
+        portalIcon,
         desktopFileName.toString(),
     };
 }

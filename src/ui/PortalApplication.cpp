@@ -1,5 +1,6 @@
 #include "PortalApplication.h"
 
+#include "FirstFrame.h"
 #include "Page.h"
 #include "PageStack.h"
 #include "UncaughtErrors.h"
@@ -52,7 +53,6 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app)
 {
     QGuiApplication::setApplicationDisplayName(app.title);
     QGuiApplication::setDesktopFileName(app.desktopFileName);
-    QApplication::setWindowIcon(app.icon);
     QLocale::setDefault(app.locale);
 
     auto window = std::make_unique<PageStack>();
@@ -61,6 +61,10 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app)
     if (app.windowSize)
         window->resize(app.windowSize(primaryArea().size() - frameAllowance));
     window->push(app.homePage());
+    // Decoding the icon and handing its sizes to the window system would
+    // delay the first frame; the window is on screen without it for a moment.
+    if (app.icon)
+        afterFirstFrame(window.get(), [icon = app.icon] { QApplication::setWindowIcon(icon()); });
     return window;
 }
 
