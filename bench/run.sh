@@ -7,7 +7,9 @@
 # (rounds of start-ups timed from outside), KORIV_BENCH_COLD (fresh processes
 # per map) and KORIV_BENCH_SESSIONS (map sessions). KORIV_BENCH_BASELINE names
 # another build directory, say of an earlier version, whose portal is timed from
-# outside in the same rounds, for a before and after from one run.
+# outside in the same rounds, for a before and after from one run. On a busy
+# machine, KORIV_BENCH_REALTIME=1 runs Xvfb and the programs timed from outside
+# under the real-time scheduler (chrt, when allowed), ahead of other work.
 set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
@@ -29,7 +31,9 @@ trap cleanup EXIT
 for n in $(seq 90 190); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
 done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+realtime=()
+if [ -n "${KORIV_BENCH_REALTIME:-}" ] && chrt -f 20 true 2>/dev/null; then realtime=(chrt -f 20); fi
+"${realtime[@]}" Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
@@ -65,8 +69,8 @@ done
 # turns, round after round.
 programs=("bare:painted:$build/bench_bare_window" "portal:logos:$build/koriv-portal")
 [ -n "$baseline" ] && programs+=("baseline:logos:$baseline/koriv-portal")
-echo "start-up from outside: $rounds rounds of ${programs[*]%%:*}, load $(load)" >&2
-QT_QPA_PLATFORM=xcb "$build/bench_first_pixels" --rounds "$rounds" --server-pid "$xvfb" "${programs[@]}" \
+echo "start-up from outside: $rounds rounds of ${programs[*]%%:*}${realtime:+, real-time}, load $(load)" >&2
+QT_QPA_PLATFORM=xcb "${realtime[@]}" "$build/bench_first_pixels" --rounds "$rounds" --server-pid "$xvfb" "${programs[@]}" \
     >>"$samples" 2>"$runtime/first-pixels.log" || { cat "$runtime/first-pixels.log" >&2; exit 1; }
 
 echo "maps: $colds fresh processes per map, $sessions sessions" >&2
@@ -97,6 +101,7 @@ first_pixels_ms.portal|ms||outside: exec to final frame, portal
 first_pixels_ms.bare|ms||outside: exec to final frame, bare window
 first_pixels_ratio.portal||1.10|outside: portal / bare window
 first_pixels_pair_ratio.portal|||outside: the same, median of round ratios
+first_pixels_frames.portal|||outside: portal frames read, the final included
 first_pixels_cpu_ms.portal|ms||outside: portal CPU by its final frame
 first_pixels_cpu_ms.bare|ms||outside: bare window CPU by its frame
 first_pixels_server_cpu_ms.portal|ms||outside: X server CPU meanwhile, portal
@@ -149,7 +154,8 @@ done
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 qt=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || echo unknown)
 printf '\nKORIV benchmarks, Release build; %s cores, %s, Qt %s\n' "$(nproc)" "$cpu" "$qt"
-printf 'load average before: %s, after: %s\n\n' "$load_before" "$(load)"
+printf 'load average before: %s, after: %s%s\n\n' "$load_before" "$(load)" \
+    "${realtime:+; Xvfb and the start-ups timed from outside real-time}"
 printf '%-52s %10s %10s %10s %6s %8s  %s\n' figure median min max runs target met
 json_rows=()
 while IFS='|' read -r name unit target label; do
@@ -168,8 +174,8 @@ while IFS='|' read -r name unit target label; do
 done <<<"$figures"
 
 {
-    printf '{\n  "machine": {"nproc": %s, "cpu": "%s", "qt": "%s", "load_before": "%s", "load_after": "%s"},\n' \
-        "$(nproc)" "$cpu" "$qt" "$load_before" "$(load)"
+    printf '{\n  "machine": {"nproc": %s, "cpu": "%s", "qt": "%s", "load_before": "%s", "load_after": "%s", "realtime": %s},\n' \
+        "$(nproc)" "$cpu" "$qt" "$load_before" "$(load)" "$([ -n "${realtime[*]}" ] && echo true || echo false)"
     printf '  "figures": {\n'
     (IFS=$'\n'; printf '%s' "${json_rows[*]}" | sed '$!s/$/,/')
     printf '\n  }\n}\n'

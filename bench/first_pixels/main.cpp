@@ -11,6 +11,8 @@
 // that no program always follows the same one. Writes one "name value" line per
 // figure and run on stdout:
 //   first_pixels_ms.LABEL, first_pixels_cpu_ms.LABEL, first_pixels_server_cpu_ms.LABEL
+//   first_pixels_frames.LABEL (frames read back, the final one included: 1 when
+//     the first frame drawn was already the final one)
 //   first_pixels_pair_ratio.LABEL (each program against the reference, same round)
 // and a summary of medians and ratios on stderr. Exits 1 when a run fails.
 
@@ -123,6 +125,7 @@ int main(int argc, char **argv)
             cpu[program.label].push_back(t.cpuMs);
             emit("first_pixels_ms." + program.label, t.firstPixelsMs);
             emit("first_pixels_cpu_ms." + program.label, t.cpuMs);
+            emit("first_pixels_frames." + program.label, t.framesSeen);
             if (options.serverPid > 0)
                 emit("first_pixels_server_cpu_ms." + program.label, t.serverCpuMs);
             std::fprintf(stderr, "round %d %-10s %7.1f ms (mapped at %.1f, %d frame%s read), cpu %.1f ms\n",
