@@ -50,6 +50,8 @@ package: build
 	cd $(BUILD_DIR) && cpack -G DEB
 
 # Release build, then every benchmark several times; not part of test or CI.
+# KORIV_BENCH_BASELINE=<another build directory> also times that build's portal
+# from outside in the same rounds, for a before and after from one run.
 bench: deps
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKORIV_BENCH=ON
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)

@@ -3,8 +3,13 @@
 # each several times, and prints the median, minimum and maximum of every
 # figure beside its target; writes the same to BUILD_DIR/bench.json.
 # Runs its own Xvfb on a free display. Counts can be lowered for a quick look:
-# KORIV_BENCH_STARTS (start-ups of each program per platform), KORIV_BENCH_COLD
-# (fresh processes per map) and KORIV_BENCH_SESSIONS (map sessions).
+# KORIV_BENCH_STARTS (start-ups of each program per platform), KORIV_BENCH_ROUNDS
+# (rounds of start-ups timed from outside), KORIV_BENCH_COLD (fresh processes
+# per map) and KORIV_BENCH_SESSIONS (map sessions). KORIV_BENCH_BASELINE names
+# another build directory, say of an earlier version, whose portal is timed from
+# outside in the same rounds, for a before and after from one run. On a busy
+# machine, KORIV_BENCH_REALTIME=1 runs Xvfb and the programs timed from outside
+# under the real-time scheduler (chrt, when allowed), ahead of other work.
 # The generated very large map is benchmarked when its tile package exists:
 # KORIV_BENCH_BIG_PACKAGE (default BUILD_DIR/koriv-bench-tiles.pak) holding the map
 # KORIV_BENCH_BIG_MAP (default images/carteKTVS-BENCH-A0.png).
@@ -12,6 +17,8 @@ set -euo pipefail
 
 build=$(cd "${1:-build}" && pwd)
 starts=${KORIV_BENCH_STARTS:-15}
+rounds=${KORIV_BENCH_ROUNDS:-15}
+baseline=${KORIV_BENCH_BASELINE:+$(cd "$KORIV_BENCH_BASELINE" && pwd)}
 colds=${KORIV_BENCH_COLD:-7}
 sessions=${KORIV_BENCH_SESSIONS:-3}
 big_package=${KORIV_BENCH_BIG_PACKAGE:-$build/koriv-bench-tiles.pak}
@@ -29,7 +36,9 @@ trap cleanup EXIT
 for n in $(seq 90 190); do
     if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
 done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+realtime=()
+if [ -n "${KORIV_BENCH_REALTIME:-}" ] && chrt -f 20 true 2>/dev/null; then realtime=(chrt -f 20); fi
+"${realtime[@]}" Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.05; done
 export DISPLAY=":$display" XDG_RUNTIME_DIR="$runtime"
@@ -59,6 +68,15 @@ for platform in xcb offscreen; do
         } >>"$samples"
     done
 done
+
+# From exec to the first frame on screen with the window's final pixels (for
+# the portal, every logo drawn), seen through the X server; the programs take
+# turns, round after round.
+programs=("bare:painted:$build/bench_bare_window" "portal:logos:$build/koriv-portal")
+[ -n "$baseline" ] && programs+=("baseline:logos:$baseline/koriv-portal")
+echo "start-up from outside: $rounds rounds of ${programs[*]%%:*}${realtime:+, real-time}, load $(load)" >&2
+QT_QPA_PLATFORM=xcb "${realtime[@]}" "$build/bench_first_pixels" --rounds "$rounds" --server-pid "$xvfb" "${programs[@]}" \
+    >>"$samples" 2>"$runtime/first-pixels.log" || { cat "$runtime/first-pixels.log" >&2; exit 1; }
 
 echo "maps: $colds fresh processes per map, $sessions sessions" >&2
 for _ in $(seq "$colds"); do
@@ -96,6 +114,19 @@ startup_ratio.offscreen||1.15|start-up, portal / bare window (offscreen)
 home_rss_mb.offscreen|MB|40|RSS with the home page shown (offscreen)
 home_pss_mb.offscreen|MB||PSS with the home page shown (offscreen)
 bare_rss_mb.offscreen|MB||RSS of the bare window (offscreen)
+first_pixels_ms.portal|ms||outside: exec to final frame, portal
+first_pixels_ms.bare|ms||outside: exec to final frame, bare window
+first_pixels_ratio.portal||1.10|outside: portal / bare window
+first_pixels_pair_ratio.portal|||outside: the same, median of round ratios
+first_pixels_frames.portal|||outside: portal frames read, the final included
+first_pixels_cpu_ms.portal|ms||outside: portal CPU by its final frame
+first_pixels_cpu_ms.bare|ms||outside: bare window CPU by its frame
+first_pixels_server_cpu_ms.portal|ms||outside: X server CPU meanwhile, portal
+first_pixels_server_cpu_ms.bare|ms||outside: X server CPU meanwhile, bare
+first_pixels_ms.baseline|ms||outside: exec to final frame, baseline
+first_pixels_ratio.baseline|||outside: baseline / bare window
+first_pixels_pair_ratio.baseline|||outside: the same, median of round ratios
+first_pixels_cpu_ms.baseline|ms||outside: baseline CPU by its final frame
 map_cold_ms.0|ms|33|cold open, click to full detail: Orvanne
 map_cold_ms.1|ms|33|cold open, click to full detail: Belcour
 map_cold_ms.2|ms|33|cold open, click to full detail: Ysmer
@@ -142,15 +173,24 @@ stats=$(sort -k1,1 -k2,2g "$samples" | awk '
     { v[++n] = $2 }
     END { flush() }')
 
+# Ratios of the medians, beside the medians of the ratios within a round.
+for label in portal baseline; do
+    stats+=$(awk -v l="$label" '
+        $1 == "first_pixels_ms." l { n = $2; p = $3 } $1 == "first_pixels_ms.bare" { b = $3 }
+        END { if (p != "" && b > 0) printf "\nfirst_pixels_ratio.%s %d %.3f %.3f %.3f", l, n, p / b, p / b, p / b }' <<<"$stats")
+done
+
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 qt=$(dpkg-query -W -f='${Version}' qt6-base-dev 2>/dev/null || echo unknown)
 printf '\nKORIV benchmarks, Release build; %s cores, %s, Qt %s\n' "$(nproc)" "$cpu" "$qt"
-printf 'load average before: %s, after: %s\n\n' "$load_before" "$(load)"
+printf 'load average before: %s, after: %s%s\n\n' "$load_before" "$(load)" \
+    "${realtime:+; Xvfb and the start-ups timed from outside real-time}"
 printf '%-52s %10s %10s %10s %6s %8s  %s\n' figure median min max runs target met
 json_rows=()
 while IFS='|' read -r name unit target label; do
     [ -n "$name" ] || continue
     row=$(awk -v n="$name" '$1 == n' <<<"$stats")
+    [ -n "$row" ] || [ -n "$baseline" ] || [[ $name != *.baseline ]] || continue
     [ -n "$row" ] || row="$name 0 0 0 0"
     read -r _ runs median min max <<<"$row"
     met=
@@ -165,8 +205,8 @@ while IFS='|' read -r name unit target label; do
 done <<<"$figures"
 
 {
-    printf '{\n  "machine": {"nproc": %s, "cpu": "%s", "qt": "%s", "load_before": "%s", "load_after": "%s"},\n' \
-        "$(nproc)" "$cpu" "$qt" "$load_before" "$(load)"
+    printf '{\n  "machine": {"nproc": %s, "cpu": "%s", "qt": "%s", "load_before": "%s", "load_after": "%s", "realtime": %s},\n' \
+        "$(nproc)" "$cpu" "$qt" "$load_before" "$(load)" "$([ -n "${realtime[*]}" ] && echo true || echo false)"
     printf '  "figures": {\n'
     (IFS=$'\n'; printf '%s' "${json_rows[*]}" | sed '$!s/$/,/')
     printf '\n  }\n}\n'

@@ -9,6 +9,7 @@ packages=("$@")
     cmake make g++ pkg-config
     qt6-base-dev
     libxcb1-dev    # the portal checks the X display itself before Qt starts
+    libxcb-damage0-dev  # make bench: start-up timed from outside through the X server
     fonts-dejavu-core
     xdg-utils      # the system URL launcher on Linux, and its end-to-end tests
     xvfb xauth     # a display for smoke tests and screenshots

@@ -51,7 +51,7 @@ AppDescription KorivPortal::build() const
         homePage,
         &KorivPortal::windowSize,
         minimumWindowSize,
-        portalIcon(),
+        portalIcon,
         desktopFileName.toString(),
     };
 }

@@ -1,7 +1,10 @@
 #include "Assets.h"
 
+#include "PredecodedImage.h"
+
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QResource>
 
 Q_LOGGING_CATEGORY(lcAssets, "koriv.assets")
 
@@ -14,7 +17,23 @@ QString assetResourcePath(QStringView assetPath)
 
 QPixmap loadAssetPixmap(QStringView assetPath)
 {
-    return loadImageFile(assetResourcePath(assetPath));
+    const QResource predecoded(predecodedResourcePath(assetPath));
+    if (!predecoded.isValid())
+        return loadImageFile(assetResourcePath(assetPath));
+    QImage image;
+    if (predecoded.compressionAlgorithm() == QResource::NoCompression) {
+        // The bytes lie in the program itself for the whole run: the pixmap
+        // draws from them where they are.
+        image = viewPredecodedImage({predecoded.data(), predecoded.size()});
+    } else {
+        const QByteArray bytes = predecoded.uncompressedData();
+        image = viewPredecodedImage(bytes).copy();
+    }
+    if (image.isNull()) {
+        qCWarning(lcAssets) << "cannot load" << predecoded.fileName() << ": not a pre-decoded image";
+        return {};
+    }
+    return QPixmap::fromImage(image);
 }
 
 QPixmap loadImageFile(const QString &fileName)

@@ -1,9 +1,13 @@
 #include "PortalApplication.h"
 
+#include "FirstFrame.h"
 #include "Page.h"
 #include "PageStack.h"
-#include "StartupProbe.h"
 #include "UncaughtErrors.h"
+
+#ifdef KORIV_BENCH
+#include "StartupProbe.h"
+#endif
 
 #include <QScreen>
 
@@ -49,7 +53,6 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app)
 {
     QGuiApplication::setApplicationDisplayName(app.title);
     QGuiApplication::setDesktopFileName(app.desktopFileName);
-    QApplication::setWindowIcon(app.icon);
     QLocale::setDefault(app.locale);
 
     auto window = std::make_unique<PageStack>();
@@ -58,6 +61,10 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app)
     if (app.windowSize)
         window->resize(app.windowSize(primaryArea().size() - frameAllowance));
     window->push(app.homePage());
+    // Decoding the icon and handing its sizes to the window system would
+    // delay the first frame; the window is on screen without it for a moment.
+    if (app.icon)
+        afterFirstFrame(window.get(), [icon = app.icon] { QApplication::setWindowIcon(icon()); });
     return window;
 }
 
@@ -89,8 +96,10 @@ int runApplication(const std::function<AppDescription()> &build)
     QRect frame(QPoint(), window->size() + frameAllowance);
     frame.moveCenter(area.center());
     window->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+#ifdef KORIV_BENCH
     if (startupProbeEnabled())
         probeFirstFrame(window.get());
+#endif
     window->show();
     return application.exec();
 }

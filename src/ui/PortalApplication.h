@@ -24,7 +24,8 @@ struct AppDescription
     // The window's first size, given the free area of the screen it opens on.
     std::function<QSize(const QSize &available)> windowSize;
     QSize minimumWindowSize;
-    QIcon icon;
+    // Makes the window icon; called once the window has shown its first frame.
+    std::function<QIcon()> icon;
     // The basename of the installed .desktop file, which Wayland compositors
     // match the window to.
     QString desktopFileName;
@@ -42,9 +43,10 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 };
 
-// Applies `app` (display name, default locale, icon, desktop file name) and
-// makes the main window: a page stack holding the home page, sized for the
-// primary screen, not yet shown.
+// Applies `app` (display name, default locale, desktop file name) and makes
+// the main window: a page stack holding the home page, sized for the primary
+// screen, not yet shown. The application's window icon follows the window's
+// first frame.
 std::unique_ptr<PageStack> createMainWindow(const AppDescription &app);
 
 // Starts Qt, shows the main window built from `build()` centred on the primary

@@ -1,10 +1,9 @@
 #include "StartupProbe.h"
 
+#include "FirstFrame.h"
+
 #include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
-#include <QTimer>
-#include <QWidget>
 
 #include <chrono>
 #include <cstdio>
@@ -40,39 +39,6 @@ void report(qint64 spawnedNs)
     std::fflush(stdout);
 }
 
-// Reports after the first paint in the window. Opaque pages hide the window
-// itself from painting, so any widget's paint counts. Painting and the flush
-// to the screen happen within one event: a zero timer posted from it runs
-// after both.
-class FirstFrame : public QObject
-{
-public:
-    FirstFrame(QWidget *window, qint64 spawnedNs)
-        : QObject(window)
-        , m_window(window)
-        , m_spawned(spawnedNs)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->window() == m_window) {
-            QCoreApplication::instance()->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                report(m_spawned);
-                QCoreApplication::quit();
-            });
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-    qint64 m_spawned;
-};
-
 } // namespace
 
 bool startupProbeEnabled()
@@ -83,7 +49,11 @@ bool startupProbeEnabled()
 
 void probeFirstFrame(QWidget *window)
 {
-    new FirstFrame(window, qEnvironmentVariable(variable).toLongLong());
+    const qint64 spawnedNs = qEnvironmentVariable(variable).toLongLong();
+    afterFirstFrame(window, [spawnedNs] {
+        report(spawnedNs);
+        QCoreApplication::quit();
+    });
 }
 
 } // namespace koriv

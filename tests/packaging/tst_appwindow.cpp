@@ -107,10 +107,13 @@ void TestAppWindow::desktopIdentityMatchesTheDesktopEntry()
 
 void TestAppWindow::iconComesInTheSizesTheShellsAskFor()
 {
+    // The icon follows the window's first frame.
     const std::unique_ptr<PageStack> window = createMainWindow(KorivPortal().build());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QTRY_VERIFY(!window->windowIcon().isNull());
 
     const QIcon icon = window->windowIcon();
-    QVERIFY(!icon.isNull());
     const QList<QSize> sizes = icon.availableSizes();
     for (int side : {16, 24, 32, 48, 64, 128, 256}) {
         QVERIFY2(sizes.contains(QSize(side, side)), qPrintable(QString::number(side)));

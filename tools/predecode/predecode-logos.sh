@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Rewrites images/predecoded/ from the tile logos in images/: run it after
+# changing a logo, and commit the results.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${BUILD_DIR:-$root/build-predecode}"
+
+cmake -S "$root/tools/predecode" -B "$build" >/dev/null
+cmake --build "$build" --parallel 2
+mkdir -p "$root/images/predecoded"
+"$build/predecode" "$root/images/predecoded" "$root"/images/KorivLogo*.png
