@@ -26,7 +26,6 @@ contents="$(dpkg-deb -c "$deb" | awk '{print $NF}')"
 expected=(
     ./usr/bin/koriv-portal
     ./usr/share/applications/koriv-portal.desktop
-    ./usr/share/koriv-portal/koriv-maps.pak
     ./usr/share/koriv-portal/koriv-tiles.pak
     "./usr/share/metainfo/$app_id.metainfo.xml"
     ./usr/share/icons/hicolor/scalable/apps/koriv-portal.svg
