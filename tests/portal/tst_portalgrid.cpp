@@ -228,8 +228,10 @@ void TestPortalGrid::clickRunsTheActionOnlyInTheTapArea()
 
     Tile *t = tile(messagerie);
     const QPoint inWindow = t->mapTo(m_portal->window.get(), spotIn(t, spot));
-    QTest::mouseClick(m_portal->window->childAt(inWindow) ?: m_portal->window.get(), button, {},
-                      (m_portal->window->childAt(inWindow) ?: m_portal->window.get())->mapFrom(m_portal->window.get(), inWindow));
+    QWidget *under = m_portal->window->childAt(inWindow);
+    if (!under)
+        under = m_portal->window.get();
+    QTest::mouseClick(under, button, {}, under->mapFrom(m_portal->window.get(), inWindow));
     QCOMPARE(m_portal->launcher.calls().size(), expectedCalls);
     if (expectedCalls)
         QCOMPARE(m_portal->launcher.calls().first().address, portalTiles[messagerie].address.toString());
