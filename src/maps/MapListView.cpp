@@ -4,7 +4,6 @@
 #include "MapImageLoader.h"
 #include "MapListModel.h"
 #include "MapRowDelegate.h"
-#include "ui/PageStack.h"
 
 #include <QKeyEvent>
 
@@ -20,7 +19,7 @@ MapListView::MapListView(QWidget *parent)
     : QListView(parent)
 {
     setModel(new MapListModel(this));
-    setItemDelegate(new MapRowDelegate(this));
+    setItemDelegate(new MapRowDelegate([this] { return showsFocusRing(); }, this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
@@ -86,11 +85,10 @@ void MapListView::aimPrefetch(const QModelIndex &index)
 
 void MapListView::prefetch()
 {
-    // A map page fills the same window as this list's page: decode at that width.
-    const QWidget *page = PageStack::of(this);
-    if (!page || m_prefetchRow < 0)
+    // A map page fills the window, as this list's page does: decode at its width.
+    if (m_prefetchRow < 0)
         return;
-    MapImageLoader::instance().prefetch(mapEntry(m_prefetchRow).imagePath.toString(), page->width(),
+    MapImageLoader::instance().prefetch(mapEntry(m_prefetchRow).imagePath.toString(), window()->width(),
                                         devicePixelRatioF());
 }
 

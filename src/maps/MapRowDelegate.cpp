@@ -1,7 +1,6 @@
 #include "MapRowDelegate.h"
 
 #include "ListGlyphs.h"
-#include "MapListView.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -15,8 +14,9 @@ constexpr int padding = 16;
 
 } // namespace
 
-MapRowDelegate::MapRowDelegate(QObject *parent)
+MapRowDelegate::MapRowDelegate(std::function<bool()> showsFocusRing, QObject *parent)
     : QStyledItemDelegate(parent)
+    , m_showsFocusRing(std::move(showsFocusRing))
 {
 }
 
@@ -64,8 +64,7 @@ void MapRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       option.fontMetrics.elidedText(title, Qt::ElideRight, text.width()));
 
-    const auto *list = qobject_cast<const MapListView *>(option.widget);
-    if ((option.state & QStyle::State_HasFocus) && list && list->showsFocusRing()) {
+    if ((option.state & QStyle::State_HasFocus) && m_showsFocusRing()) {
         painter->setPen(QPen(theme::focusRing, 2));
         painter->setBrush(Qt::NoBrush);
         painter->drawRoundedRect(QRectF(row).adjusted(2, 2, -2, -2), 4, 4);

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
+#include <functional>
+
 namespace koriv {
 
 enum class ListGlyph;
@@ -17,7 +19,9 @@ class MapRowDelegate : public QStyledItemDelegate
 public:
     static constexpr int rowHeight = 44;
 
-    explicit MapRowDelegate(QObject *parent = nullptr);
+    // `showsFocusRing` tells whether the focused row is to show the focus
+    // ring: the list shows it only while the keyboard is in use.
+    explicit MapRowDelegate(std::function<bool()> showsFocusRing, QObject *parent = nullptr);
 
     // Where the glyphs and the title sit within a row's rectangle.
     static QRect albumRect(const QRect &row);
@@ -31,6 +35,7 @@ public:
 private:
     const QPixmap &glyph(ListGlyph which, QPixmap &cache, qreal dpr) const;
 
+    std::function<bool()> m_showsFocusRing;
     mutable QPixmap m_albumPixmap;
     mutable QPixmap m_morePixmap;
 };

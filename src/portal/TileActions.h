@@ -6,7 +6,12 @@
 namespace koriv {
 
 // The action of `tile`, bound to `context`, a widget inside the home page
-// through which it reaches the page stack.
+// through which it reaches the page stack. An address tile's action hands its
+// address to the system's URL launcher and returns the pending result: it
+// finishes with no value once the launcher has opened the address (whatever
+// the open request answered), or with a LauncherError, "Could not launch "
+// and the address when the launcher refuses it, or the launcher's own error.
+// That action needs no context.
 TapArea::Action tileAction(const PortalTile &tile, QWidget *context);
 
 // What a click on `tile` does, for screen readers.

@@ -1,9 +1,8 @@
 #include "Assets.h"
 
-#include <QImageReader>
-#include <QLoggingCategory>
+#include "UiLog.h"
 
-Q_LOGGING_CATEGORY(lcAssets, "koriv.assets")
+#include <QImageReader>
 
 namespace koriv {
 
