@@ -3,6 +3,9 @@ BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 WINDOWS_DIR ?= build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# A warning in the project's own code fails every build made here, as in CI;
+# `make run WERROR=OFF` keeps warnings non-fatal (see cmake/KorivWarnings.cmake).
+WERROR ?= ON
 
 .PHONY: all deps build run test test-sanitize test-windows test-windows-unit windows package bench clean
 
@@ -12,7 +15,7 @@ deps:
 	@scripts/install-deps.sh
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKORIV_WERROR=$(WERROR)
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 
 run: build
@@ -28,7 +31,7 @@ test: build
 # The same tests built with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer; any report fails.
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DKORIV_SANITIZE=ON
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DKORIV_SANITIZE=ON -DKORIV_WERROR=$(WERROR)
 	cmake --build $(SANITIZE_DIR) --parallel $(JOBS)
 	cd $(SANITIZE_DIR) && ctest --output-on-failure --timeout 900
 
@@ -36,14 +39,14 @@ test-sanitize: deps
 # built once from Debian's source and cached in ~/.cache/koriv, deployed with
 # its DLLs into $(WINDOWS_DIR)/dist.
 windows: deps
-	WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR)) scripts/build-windows.sh
+	KORIV_WERROR=$(WERROR) WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR)) scripts/build-windows.sh
 
 # That build, its Qt tests and the deployed exe under wine, and its installers.
 test-windows: deps
-	WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR)) scripts/test-windows.sh
+	KORIV_WERROR=$(WERROR) WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR)) scripts/test-windows.sh
 
 test-windows-unit:
-	WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR))/win32-tests scripts/test-windows-unit.sh
+	KORIV_WERROR=$(WERROR) WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR))/win32-tests scripts/test-windows-unit.sh
 
 # The Debian package, into $(BUILD_DIR)/.
 package: build
@@ -53,7 +56,7 @@ package: build
 # KORIV_BENCH_BASELINE=<another build directory> also times that build's portal
 # from outside in the same rounds, for a before and after from one run.
 bench: deps
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKORIV_BENCH=ON
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DKORIV_BENCH=ON -DKORIV_WERROR=$(WERROR)
 	cmake --build $(BUILD_DIR) --parallel $(JOBS)
 	bench/run.sh $(BUILD_DIR)
 

@@ -12,12 +12,16 @@ start=$SECONDS
 "$root/scripts/build-qt-windows.sh"
 "$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis wixl msitools wine64
 
-host_cmake="$(dpkg-query -L qt6-base-dev | grep -m1 '/cmake/Qt6HostInfo$' | xargs dirname)"
+# grep reads the whole list: stopping at the first match would end dpkg-query
+# with SIGPIPE, which pipefail turns into a failure of the script.
+host_info="$(dpkg-query -L qt6-base-dev | grep '/cmake/Qt6HostInfo$')"
+host_cmake="$(dirname "${host_info%%$'\n'*}")"
 cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
     -DCMAKE_BUILD_TYPE=Release \
+    -DKORIV_WERROR="${KORIV_WERROR:-ON}" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine-run.sh" \
     -DCMAKE_INSTALL_PREFIX="$build/dist" >/dev/null
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}"

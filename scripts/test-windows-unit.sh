@@ -11,7 +11,8 @@ start=$SECONDS
 echo "windows unit: tools ready after $((SECONDS - start)) s"
 
 cmake -S "$root/tests/win32" -B "$build" \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+    -DKORIV_WERROR="${KORIV_WERROR:-ON}" >/dev/null
 cmake --build "$build" --parallel 2
 echo "windows unit: built after $((SECONDS - start)) s"
 

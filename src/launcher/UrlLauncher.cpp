@@ -1,4 +1,5 @@
 #include "UrlLauncher.h"
+#include "UrlLauncher_p.h"
 
 #if defined(Q_OS_WIN)
 #include "WindowsUrlLauncher.h"
@@ -29,7 +30,7 @@ UrlLauncher &UrlLauncher::instance()
     return installed ? *installed : platformLauncher();
 }
 
-void UrlLauncher::setInstance(UrlLauncher *launcher)
+void installUrlLauncher(UrlLauncher *launcher)
 {
     installed = launcher;
 }

@@ -26,12 +26,8 @@ public:
     virtual QFuture<bool> launch(const QString &address, const LaunchOptions &options) = 0;
 
     // The launcher the application uses: the platform's own unless a test has
-    // installed another one.
+    // installed another one (UrlLauncher_p.h).
     static UrlLauncher &instance();
-
-    // Installs `launcher` (not owned) in place of the platform's own; nullptr
-    // restores the platform's launcher.
-    static void setInstance(UrlLauncher *launcher);
 };
 
 } // namespace koriv

@@ -2,8 +2,8 @@
 
 #include "LauncherAnswer.h"
 #include "LauncherError.h"
+#include "LauncherLog.h"
 
-#include <QLoggingCategory>
 #include <QPromise>
 #include <QTimer>
 #include <QUrl>
@@ -11,12 +11,6 @@
 #include <memory>
 
 namespace koriv {
-
-namespace {
-
-Q_LOGGING_CATEGORY(lcLauncher, "koriv.launcher")
-
-} // namespace
 
 WindowsUrlLauncher::WindowsUrlLauncher(std::chrono::milliseconds timeout, QObject *parent)
     : QObject(parent)

@@ -1,10 +1,11 @@
 #include "XdgUrlLauncher.h"
+#include "XdgUrlLauncher_p.h"
 
 #include "DetachableProcess.h"
 #include "LauncherAnswer.h"
 #include "LauncherError.h"
+#include "LauncherLog.h"
 
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QPromise>
 #include <QTimer>
@@ -16,8 +17,6 @@
 namespace koriv {
 
 namespace {
-
-Q_LOGGING_CATEGORY(lcLauncher, "koriv.launcher")
 
 std::atomic<int> helpers{0};
 
@@ -80,17 +79,17 @@ QString openFailureReason(int exitCode)
 
 } // namespace
 
+int runningXdgHelpers()
+{
+    return helpers;
+}
+
 XdgUrlLauncher::XdgUrlLauncher(std::chrono::milliseconds queryTimeout,
                                std::chrono::milliseconds openTimeout, QObject *parent)
     : QObject(parent)
     , m_queryTimeout(queryTimeout)
     , m_openTimeout(openTimeout)
 {
-}
-
-int XdgUrlLauncher::runningHelpers()
-{
-    return helpers;
 }
 
 QFuture<bool> XdgUrlLauncher::canLaunch(const QString &address)

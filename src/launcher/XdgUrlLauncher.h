@@ -32,10 +32,6 @@ public:
 
     static constexpr int maxRunningHelpers = 16;
 
-    // Helper processes (of every instance) held by this process: started,
-    // and neither ended nor let go yet.
-    static int runningHelpers();
-
 private:
     std::chrono::milliseconds m_queryTimeout;
     std::chrono::milliseconds m_openTimeout;

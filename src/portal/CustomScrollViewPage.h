@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortalTiles.h"
+
 #include <QScrollArea>
 
 #include <array>
@@ -11,7 +13,7 @@ namespace koriv {
 class Tile;
 class TileSource;
 
-// The home page's body: the eleven service tiles in a four-column grid of
+// The home page's body: the service tiles in a four-column grid of
 // square cells that follows the body's width, scrolling vertically when it is
 // taller than the body. The scroll bar is laid over the right outer margin, so
 // its appearing never changes the width the cells are computed from.
@@ -24,8 +26,6 @@ public:
     explicit CustomScrollViewPage(TileSource &mapTiles, QWidget *parent = nullptr);
 
     Tile *tile(int index) const { return m_tiles.at(index); }
-    int tileCount() const { return int(m_tiles.size()); }
-    QScrollBar *overlayScrollBar() const { return m_scrollBar; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -35,7 +35,7 @@ private:
     void layOutGrid();
     void syncScrollBar();
 
-    std::array<Tile *, 11> m_tiles{};
+    std::array<Tile *, portalTileCount> m_tiles{};
     QScrollBar *m_scrollBar;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PortalTiles.h"
+
 #include <QRectF>
 
 namespace koriv {
@@ -9,7 +11,7 @@ namespace koriv {
 struct GridMetrics
 {
     static constexpr int columns = 4;
-    static constexpr int rows = 3;
+    static constexpr int rows = (portalTileCount + columns - 1) / columns;  // the last may be part-filled
     static constexpr qreal margin = 20;
     static constexpr qreal gap = 10;
     static constexpr qreal tileInset = 8;

@@ -8,8 +8,13 @@ namespace koriv {
 class TileSource;
 
 // The action of `tile`, bound to `context`, a widget inside the home page
-// through which it reaches the page stack. The map catalogue's pages draw
-// their maps from `mapTiles`.
+// through which it reaches the page stack; the map catalogue's pages draw
+// their maps from `mapTiles`. An address tile's action hands its
+// address to the system's URL launcher and returns the pending result: it
+// finishes with no value once the launcher has opened the address (whatever
+// the open request answered), or with a LauncherError, "Could not launch "
+// and the address when the launcher refuses it, or the launcher's own error.
+// That action needs no context.
 TapArea::Action tileAction(const PortalTile &tile, QWidget *context, TileSource &mapTiles);
 
 // What a click on `tile` does, for screen readers.

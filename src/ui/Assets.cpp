@@ -1,12 +1,11 @@
 #include "Assets.h"
 
 #include "PredecodedImage.h"
+#include "UiLog.h"
 
-#include <QImageReader>
-#include <QLoggingCategory>
 #include <QResource>
 
-Q_LOGGING_CATEGORY(lcAssets, "koriv.assets")
+#include <QImageReader>
 
 namespace koriv {
 

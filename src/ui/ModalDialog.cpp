@@ -1,5 +1,6 @@
 #include "ModalDialog.h"
 
+#include "EnclosingWidget.h"
 #include "PageStack.h"
 #include "Theme.h"
 
@@ -22,15 +23,6 @@ QFuture<void> failed(std::exception_ptr error)
     promise.setException(std::move(error));
     promise.finish();
     return promise.future();
-}
-
-ModalDialog *enclosingDialog(QWidget *widget)
-{
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *dialog = qobject_cast<ModalDialog *>(w))
-            return dialog;
-    }
-    return nullptr;
 }
 
 bool holds(const PageStack *stack, const QWidget *widget)
@@ -64,7 +56,7 @@ QFuture<void> showDialog(QWidget *context, const DialogBuilder &builder)
 
 void closeDialog(QWidget *dialogContext)
 {
-    if (ModalDialog *dialog = enclosingDialog(dialogContext))
+    if (ModalDialog *dialog = enclosingWidget<ModalDialog>(dialogContext))
         dialog->dismiss();
 }
 

@@ -52,9 +52,6 @@ public:
     // Pops the dialog if it is the top of its stack.
     void dismiss();
 
-    // Where the content sits for the current size.
-    QRect contentRect() const;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -65,6 +62,8 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
+    // Where the content sits for the current size.
+    QRect contentRect() const;
     void finish();
 
     QWidget *m_content = nullptr;

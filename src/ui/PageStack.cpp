@@ -1,6 +1,7 @@
 #include "PageStack.h"
 
 #include "BackGestures.h"
+#include "EnclosingWidget.h"
 #include "FocusRing.h"
 #include "PageStackAccessible.h"
 #include "Page.h"
@@ -16,11 +17,7 @@ PageStack::PageStack(QWidget *parent)
 
 PageStack *PageStack::of(const QWidget *context)
 {
-    for (QWidget *w = const_cast<QWidget *>(context); w; w = w->parentWidget()) {
-        if (auto *stack = qobject_cast<PageStack *>(w))
-            return stack;
-    }
-    return nullptr;
+    return enclosingWidget<PageStack>(context);
 }
 
 void PageStack::push(Page *page)

@@ -1,10 +1,8 @@
 #include "UncaughtErrors.h"
-
-#include <QLoggingCategory>
+#include "UncaughtErrors_p.h"
+#include "UiLog.h"
 
 #include <atomic>
-
-Q_LOGGING_CATEGORY(lcUncaught, "koriv.uncaught")
 
 namespace koriv {
 

@@ -15,8 +15,4 @@ void reportUncaught(std::exception_ptr error);
 // error is reported as uncaught.
 void dropResult(QFuture<void> result);
 
-// How many results given to dropResult have not ended yet (finished, failed or
-// cancelled). Tells whether anything is still pending, e.g. after a burst of clicks.
-int pendingDroppedResults();
-
 } // namespace koriv

@@ -3,8 +3,10 @@
 // build tree of its own against sample-addresses.conf; KORIV_ADDRESS_SET
 // names the file, and so which addresses to expect.
 
-#include "portal/LaunchUrl.h"
+#include "launcher/UrlLauncher_p.h"
 #include "portal/PortalTiles.h"
+#include "maps/tiles/PackageTileSource.h"
+#include "portal/TileActions.h"
 #include "support/ScriptedUrlLauncher.h"
 
 #include <QTest>
@@ -76,12 +78,12 @@ private:
 void TestDeployedAddresses::init()
 {
     m_launcher = new ScriptedUrlLauncher;
-    UrlLauncher::setInstance(m_launcher);
+    installUrlLauncher(m_launcher);
 }
 
 void TestDeployedAddresses::cleanup()
 {
-    UrlLauncher::setInstance(nullptr);
+    installUrlLauncher(nullptr);
     delete m_launcher;
 }
 
@@ -102,7 +104,8 @@ void TestDeployedAddresses::eachAddressTileHandsTheFileAddressToTheLauncher()
     QVERIFY2(!expected.isEmpty(), "no address expected for this tile");
     QCOMPARE(tile.address.toString(), expected);
 
-    QFuture<void> launched = _launchURL(tile.address.toString());
+    PackageTileSource mapTiles;  // bound to the map tile's action only; never read here
+    QFuture<void> launched = tileAction(tile, nullptr, mapTiles)();
     QTRY_VERIFY(launched.isFinished());
     const QList<Call> calls = m_launcher->calls();
     QCOMPARE(calls.size(), 2);

@@ -7,6 +7,7 @@
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/PortalTestKit.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
@@ -23,7 +24,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int topBarHeight = 56;
+constexpr int lastRow = mapCount - 1;
+
+// The row of the whole country's map, the one whose image is named apart.
+int valmorinRow()
+{
+    const auto it = std::find_if(mapCatalogue.begin(), mapCatalogue.end(), [](const KtvsCardData &card) {
+        return card.title == u"Carte du Valmorin";
+    });
+    return int(it - mapCatalogue.begin());
+}
 
 enum class Spot { Title, AlbumGlyph, MoreGlyph, RightEdge };
 
@@ -39,7 +49,7 @@ private slots:
     void init();
     void cleanup();
 
-    void listsTheTwelveMapsInCatalogueOrder();
+    void listsEveryMapInCatalogueOrder();
     void screenReadersSeeRowsNamedByTitle();
     void clickAnywhereOnARowOpensItsMap_data();
     void clickAnywhereOnARowOpensItsMap();
@@ -59,7 +69,7 @@ private:
     void showWithBody(int width, int height);
     void openList();
     void clickRow(int row, Spot spot, Qt::MouseButton button = Qt::LeftButton);
-    void clickBack();
+    void clickBack() { QVERIFY(koriv::clickBack(m_window.get())); }
     bool ringAt(int row) const;
     MapListView *list() const { return static_cast<ListCartes *>(m_window->entryAt(1))->list(); }
     Carte *openedMap() const { return qobject_cast<Carte *>(m_window->top()); }
@@ -81,18 +91,12 @@ void TestListCartes::cleanup()
 
 void TestListCartes::showWithBody(int width, int height)
 {
-    m_window->resize(width, height + topBarHeight);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(koriv::showWithBody(m_window.get(), QSize(width, height)));
 }
 
 void TestListCartes::openList()
 {
-    const auto ktvs = std::find_if(portalTiles.begin(), portalTiles.end(),
-                                   [](const PortalTile &t) { return t.action == TileAction::MapCatalogue; });
-    auto *grid = m_window->entryAt(0)->findChild<CustomScrollViewPage *>();
-    TapArea *tap = grid->tile(int(ktvs - portalTiles.begin()))->tapArea();
-    QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
+    clickTile(m_window.get(), TileAction::MapCatalogue);
     QCOMPARE(m_window->depth(), 2);
     QVERIFY(qobject_cast<ListCartes *>(m_window->top()));
 }
@@ -119,14 +123,7 @@ void TestListCartes::clickRow(int row, Spot spot, Qt::MouseButton button)
     QTest::mouseClick(list()->viewport(), button, {}, at);
 }
 
-void TestListCartes::clickBack()
-{
-    QToolButton *back = static_cast<Page *>(m_window->top())->topBar()->backButton();
-    QVERIFY(back);
-    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
-}
-
-void TestListCartes::listsTheTwelveMapsInCatalogueOrder()
+void TestListCartes::listsEveryMapInCatalogueOrder()
 {
     const QStringList expected{
         u"Région de l'Orvanne"_s, u"Région du Belcour"_s, u"Région de l'Ysmer"_s,
@@ -135,8 +132,8 @@ void TestListCartes::listsTheTwelveMapsInCatalogueOrder()
         u"Région du Morlenc"_s, u"Carte du Valmorin"_s, u"Triangle QNS-LSV-KOLIMBA"_s,
     };
     QAbstractItemModel *model = list()->model();
-    QCOMPARE(model->rowCount(), 12);
-    for (int row = 0; row < 12; ++row)
+    QCOMPARE(model->rowCount(), expected.size());
+    for (int row = 0; row < model->rowCount(); ++row)
         QCOMPARE(model->index(row, 0).data().toString(), expected.at(row));
 
     TopBar *bar = static_cast<Page *>(m_window->top())->topBar();
@@ -150,8 +147,8 @@ void TestListCartes::screenReadersSeeRowsNamedByTitle()
 {
     QAccessibleInterface *a = QAccessible::queryAccessibleInterface(list());
     QVERIFY(a);
-    QCOMPARE(a->childCount(), 12);
-    for (int row = 0; row < 12; ++row)
+    QCOMPARE(a->childCount(), mapCount);
+    for (int row = 0; row < mapCount; ++row)
         QCOMPARE(a->child(row)->text(QAccessible::Name), mapCatalogue[row].title.toString());
 }
 
@@ -159,11 +156,11 @@ void TestListCartes::clickAnywhereOnARowOpensItsMap_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<Spot>("spot");
-    for (int row = 0; row < 12; ++row)
+    for (int row = 0; row < mapCount; ++row)
         QTest::addRow("%s", mapCatalogue[row].title.toUtf8().constData()) << row << Spot::Title;
     QTest::newRow("three dots, first row") << 0 << Spot::MoreGlyph;
-    QTest::newRow("three dots, Valmorin") << 10 << Spot::MoreGlyph;
-    QTest::newRow("three dots, last row") << 11 << Spot::MoreGlyph;
+    QTest::newRow("three dots, Valmorin") << valmorinRow() << Spot::MoreGlyph;
+    QTest::newRow("three dots, last row") << lastRow << Spot::MoreGlyph;
     QTest::newRow("album glyph") << 4 << Spot::AlbumGlyph;
     QTest::newRow("right edge beyond the dots") << 7 << Spot::RightEdge;
 }
@@ -183,7 +180,7 @@ void TestListCartes::clickAnywhereOnARowOpensItsMap()
     QVERIFY(!(carte->topBar()->titleLabel()->alignment() & Qt::AlignHCenter));
     QVERIFY(carte->topBar()->backButton());
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
-    if (row == 10) {
+    if (row == valmorinRow()) {
         QCOMPARE(carte->topBar()->title(), QStringLiteral("Carte du Valmorin"));
         QCOMPARE(CarteTestAccess::card(*carte).imagePath, u"images/carteKTVS-REVUA3.png");
     }
@@ -212,10 +209,10 @@ void TestListCartes::keyboardOpensTheCurrentRow_data()
 {
     QTest::addColumn<int>("downs");
     QTest::addColumn<Qt::Key>("key");
-    for (int row = 0; row < 12; ++row)
+    for (int row = 0; row < mapCount; ++row)
         QTest::addRow("%s", mapCatalogue[row].title.toUtf8().constData()) << row << Qt::Key_Return;
     QTest::newRow("keypad enter") << 3 << Qt::Key_Enter;
-    QTest::newRow("down past the end stays on the last") << 14 << Qt::Key_Return;
+    QTest::newRow("down past the end stays on the last") << lastRow + 3 << Qt::Key_Return;
 }
 
 void TestListCartes::keyboardOpensTheCurrentRow()
@@ -230,7 +227,7 @@ void TestListCartes::keyboardOpensTheCurrentRow()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), key);
     QCOMPARE(m_window->depth(), 3);
-    QCOMPARE(&CarteTestAccess::card(*openedMap()), &mapCatalogue[qMin(downs, 11)]);
+    QCOMPARE(&CarteTestAccess::card(*openedMap()), &mapCatalogue[qMin(downs, lastRow)]);
 }
 
 bool TestListCartes::ringAt(int row) const

@@ -19,7 +19,7 @@ void TestMapCatalogue::indexOutsideTheCatalogueIsRefused_data()
 {
     QTest::addColumn<int>("index");
     QTest::newRow("before the first") << -1;
-    QTest::newRow("just past the last") << 12;
+    QTest::newRow("just past the last") << mapCount;
     QTest::newRow("far past") << 1000;
 }
 
@@ -27,7 +27,7 @@ void TestMapCatalogue::indexOutsideTheCatalogueIsRefused()
 {
     QFETCH(int, index);
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, mapEntry(index));
-    QCOMPARE(&mapEntry(11), &mapCatalogue[11]);
+    QCOMPARE(&mapEntry(mapCount - 1), &mapCatalogue[mapCount - 1]);
 }
 
 QTEST_MAIN(TestMapCatalogue)

@@ -1,8 +1,7 @@
 #include "KorivPortal.h"
 #include "portal/CustomScrollViewPage.h"
-#include "portal/GridMetrics.h"
+#include "support/PortalTestKit.h"
 #include "ui/PageStack.h"
-#include "ui/Theme.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,15 +10,19 @@
 #include <QSettings>
 #include <QTest>
 
-#include <cmath>
-
 using namespace koriv;
 
 namespace {
 
-bool gridFits(int width, int height)
+// How far the home grid scrolls in the real window at `size`: 0 when it shows
+// whole; -1 if the window never takes that size.
+int gridScrollRangeAt(PageStack *window, QSize size)
 {
-    return std::ceil(GridMetrics::forWidth(width).contentHeight) + theme::topBarHeight <= height;
+    window->resize(size);
+    if (!QTest::qWaitFor([&] { return window->size() == size; }))
+        return -1;
+    QCoreApplication::processEvents();
+    return homeGrid(window)->verticalScrollBar()->maximum();
 }
 
 } // namespace
@@ -67,10 +70,15 @@ void TestAppWindow::firstSizeIsTheLargestShowingTheWholeGrid()
     QVERIFY2(size.width() <= available.width() && size.height() <= available.height(),
              qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
     QCOMPARE(size.height(), std::min(available.height(), preferred.height()));
-    // Nothing to scroll, and one pixel wider would be: as large as it can be.
-    QVERIFY(gridFits(size.width(), size.height()));
+    // In the real window: nothing to scroll, and one pixel wider there would
+    // be: as large as it can be.
+    const std::unique_ptr<PageStack> window = createMainWindow(KorivPortal().build());
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(gridScrollRangeAt(window.get(), size), 0);
     const int cap = std::min(preferred.width(), available.width());
-    QVERIFY(size.width() == cap || !gridFits(size.width() + 1, size.height()));
+    if (size.width() < cap)
+        QVERIFY2(gridScrollRangeAt(window.get(), size + QSize(1, 0)) > 0, "one pixel wider still fits");
 }
 
 void TestAppWindow::firstWindowShowsTheWholeGridOnThisScreen()

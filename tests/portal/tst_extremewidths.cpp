@@ -3,12 +3,14 @@
 
 #include "KorivPortal.h"
 #include "maps/Carte.h"
+#include "maps/MapCatalogue.h"
 #include "maps/ListCartes.h"
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/PortalTestKit.h"
 #include "ui/DialogCard.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
@@ -20,20 +22,18 @@ using namespace koriv;
 
 namespace {
 
-constexpr int topBarHeight = 56;
 constexpr int bodyHeight = 800;  // every tile in view
-constexpr int lastMap = 11;        // the smallest packaged map, 960 pixels wide
 constexpr int lastMapWidth = 960;
 
 enum class Screen { Home, Notice, MapList, MapPage };
 
-int tileOf(TileAction action)
+// The smallest packaged map, lastMapWidth pixels wide.
+int smallestMap()
 {
-    for (size_t i = 0; i < portalTiles.size(); ++i) {
-        if (portalTiles[i].action == action)
-            return int(i);
-    }
-    return -1;
+    const auto it = std::find_if(mapCatalogue.begin(), mapCatalogue.end(), [](const KtvsCardData &card) {
+        return card.imagePath == u"images/carteKTVS-LSV-KLMBA-QNS.png";
+    });
+    return int(it - mapCatalogue.begin());
 }
 
 } // namespace
@@ -52,9 +52,10 @@ private slots:
     void everyPageAtEveryWidth();
 
 private:
-    CustomScrollViewPage *grid() const { return m_window->entryAt(0)->findChild<CustomScrollViewPage *>(); }
-    void click(QWidget *widget, QPoint at) { QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(m_window.get(), at)); }
-    void clickTile(TileAction action);
+    CustomScrollViewPage *grid() const { return homeGrid(m_window.get()); }
+    void click(QWidget *widget, QPoint at) { clickAt(m_window.get(), widget->mapTo(m_window.get(), at)); }
+    void clickTile(TileAction action) { koriv::clickTile(m_window.get(), action); }
+    int bodyWindowHeight() const { return bodyHeight + topBarHeight(m_window.get()); }
     void clickMapRow(int row);
     void open(Screen screen);
     void verifyLaidOut(Screen screen, int width);
@@ -66,8 +67,7 @@ private:
 void TestExtremeWidths::init()
 {
     m_window = createMainWindow(KorivPortal().build());
-    m_window->resize(1000, bodyHeight + topBarHeight);
-    m_window->show();
+    QVERIFY(showWithBody(m_window.get(), QSize(1000, bodyHeight)));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -75,12 +75,6 @@ void TestExtremeWidths::init()
 void TestExtremeWidths::cleanup()
 {
     m_window.reset();
-}
-
-void TestExtremeWidths::clickTile(TileAction action)
-{
-    TapArea *tap = grid()->tile(tileOf(action))->tapArea();
-    click(tap, tap->imageRect().center());
 }
 
 void TestExtremeWidths::clickMapRow(int row)
@@ -104,7 +98,7 @@ void TestExtremeWidths::open(Screen screen)
         break;
     case Screen::MapPage:
         clickTile(TileAction::MapCatalogue);
-        clickMapRow(lastMap);
+        clickMapRow(smallestMap());
         QVERIFY(qobject_cast<Carte *>(m_window->top()));
         QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*qobject_cast<Carte *>(m_window->top())->mapView()), 20000);
         break;
@@ -119,7 +113,7 @@ void TestExtremeWidths::verifyLaidOut(Screen screen, int width)
     case Screen::Home:
     case Screen::Notice:
         // Narrow enough, the cells shrink to nothing: no tile, no logo to click.
-        for (int i = 0; i < grid()->tileCount(); ++i) {
+        for (int i = 0; i < portalTileCount; ++i) {
             Tile *tile = grid()->tile(i);
             if (width <= 70)
                 QCOMPARE(tile->size(), QSize(0, 0));
@@ -204,7 +198,7 @@ void TestExtremeWidths::everyPageAtEveryWidth()
     if (QTest::currentTestFailed())
         return;
     const int depth = m_window->depth();
-    m_window->resize(width, bodyHeight + topBarHeight);
+    m_window->resize(width, bodyWindowHeight());
     QCoreApplication::processEvents();
     QCOMPARE(m_window->width(), width);
     // Painted whole, as the window system would ask for it.
@@ -215,7 +209,7 @@ void TestExtremeWidths::everyPageAtEveryWidth()
         return;
     QCOMPARE(m_window->depth(), depth);
 
-    m_window->resize(1000, bodyHeight + topBarHeight);
+    m_window->resize(1000, bodyWindowHeight());
     QCoreApplication::processEvents();
     verifyWorking(screen);
 }

@@ -4,15 +4,18 @@
 // changes.
 
 #include "KorivPortal.h"
+#include "launcher/UrlLauncher_p.h"
 #include "launcher/XdgUrlLauncher.h"
+#include "launcher/XdgUrlLauncher_p.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "support/FakeBrowser.h"
+#include "support/PortalTestKit.h"
 #include "support/ScriptedUrlLauncher.h"
 #include "support/UncaughtLog.h"
 #include "ui/PageStack.h"
-#include "ui/UncaughtErrors.h"
+#include "ui/UncaughtErrors_p.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -28,8 +31,11 @@ using Call = ScriptedUrlLauncher::Call;
 
 namespace {
 
-constexpr int messagerie = 1;
-constexpr int broxen = 9;
+// Two address tiles, and a notice tile.
+const int addressTile = tileIndexOf(TileAction::OpenAddress);
+const int otherAddressTile = tileIndexWhere([](const PortalTile &tile) {
+    return tile.action == TileAction::OpenAddress && tile.address != portalTiles[addressTile].address;
+});
 
 enum class Fault {
     QueryFails,          // scripted: canLaunch ends with an error
@@ -65,8 +71,8 @@ private slots:
     void launcherThatNeverAnswersLeavesTheWindowUsable();
 
 private:
-    TapArea *tap(int index) const { return m_window->findChild<CustomScrollViewPage *>()->tile(index)->tapArea(); }
-    void clickTile(int index);
+    TapArea *tap(int index) const { return tileTap(m_window.get(), index); }
+    void clickTile(int index) { koriv::clickTile(m_window.get(), index); }
     void verifyWindowUnchanged();
 
     FakeBrowser m_browser;
@@ -84,8 +90,7 @@ void TestLauncherFaults::initTestCase()
 void TestLauncherFaults::init()
 {
     m_window = createMainWindow(KorivPortal().build());
-    m_window->resize(1000, 856);
-    m_window->show();
+    QVERIFY(showWithBody(m_window.get(), QSize(1000, 800)));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -93,16 +98,10 @@ void TestLauncherFaults::init()
 void TestLauncherFaults::cleanup()
 {
     m_browser.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(XdgUrlLauncher::runningHelpers(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(runningXdgHelpers(), 0, 20000);
     m_window.reset();
-    UrlLauncher::setInstance(nullptr);
+    installUrlLauncher(nullptr);
     m_scripted.reset();
-}
-
-void TestLauncherFaults::clickTile(int index)
-{
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {},
-                      tap(index)->mapTo(m_window.get(), tap(index)->imageRect().center()));
 }
 
 // One page, every tile enabled, no other window.
@@ -121,7 +120,7 @@ void TestLauncherFaults::eachFaultEndsAsDesigned_data()
     QTest::addColumn<QString>("reported");  // pattern of what is reported as uncaught; empty: nothing
     QTest::addColumn<bool>("reachesBrowser");
 
-    const QString address = QRegularExpression::escape(portalTiles[messagerie].address.toString());
+    const QString address = QRegularExpression::escape(portalTiles[addressTile].address.toString());
     QTest::newRow("query fails: its error") << Fault::QueryFails << "^Uncaught error: query broke$" << false;
     QTest::newRow("refused: could not launch") << Fault::Refused << "^Uncaught error: Could not launch " + address + "$" << false;
     QTest::newRow("open fails: its error") << Fault::OpenFails << "^Uncaught error: open broke$" << false;
@@ -138,7 +137,7 @@ void TestLauncherFaults::eachFaultEndsAsDesigned()
     QFETCH(QString, reported);
     QFETCH(bool, reachesBrowser);
 
-    const QString address = portalTiles[messagerie].address.toString();
+    const QString address = portalTiles[addressTile].address.toString();
     std::unique_ptr<XdgUrlLauncher> xdg;
     QTemporaryDir bin;
     QVERIFY(bin.isValid());
@@ -147,11 +146,11 @@ void TestLauncherFaults::eachFaultEndsAsDesigned()
 
     if (usesXdg(fault)) {
         xdg = std::make_unique<XdgUrlLauncher>(5s, 1s);
-        UrlLauncher::setInstance(xdg.get());
+        installUrlLauncher(xdg.get());
     } else {
         m_scripted = std::make_unique<ScriptedUrlLauncher>();
         m_scripted->setDelay(5);
-        UrlLauncher::setInstance(m_scripted.get());
+        installUrlLauncher(m_scripted.get());
     }
     switch (fault) {
     case Fault::QueryFails:
@@ -185,7 +184,7 @@ void TestLauncherFaults::eachFaultEndsAsDesigned()
 
     UncaughtLog uncaught;
     const int pendingBefore = pendingDroppedResults();
-    clickTile(messagerie);
+    clickTile(addressTile);
     QCOMPARE(pendingDroppedResults(), pendingBefore + 1);
     QTRY_COMPARE_WITH_TIMEOUT(pendingDroppedResults(), pendingBefore, 20000);
 
@@ -211,12 +210,12 @@ void TestLauncherFaults::launcherThatNeverAnswersLeavesTheWindowUsable()
 {
     m_scripted = std::make_unique<ScriptedUrlLauncher>();
     m_scripted->setNeverAnswer(true);
-    UrlLauncher::setInstance(m_scripted.get());
+    installUrlLauncher(m_scripted.get());
     UncaughtLog uncaught;
     const int pendingBefore = pendingDroppedResults();
 
     for (int i = 0; i < 200; ++i)
-        clickTile(i % 2 ? messagerie : 0);
+        clickTile(i % 2 ? addressTile : otherAddressTile);
     QCOMPARE(m_scripted->calls().size(), 200);
     QCOMPARE(pendingDroppedResults(), pendingBefore + 200);
 
@@ -226,14 +225,14 @@ void TestLauncherFaults::launcherThatNeverAnswersLeavesTheWindowUsable()
     QSignalSpy ticks(&tick, &QTimer::timeout);
     tick.start();
     QVERIFY(ticks.wait(1000));
-    clickTile(broxen);
+    koriv::clickTile(m_window.get(), TileAction::BroxenNotice);
     QCOMPARE(m_window->depth(), 2);
     QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
     verifyWindowUnchanged();
 
     // A launcher that goes away abandons its answers: the clicks end
     // cancelled, nothing reported.
-    UrlLauncher::setInstance(nullptr);
+    installUrlLauncher(nullptr);
     m_scripted.reset();
     QCOMPARE(pendingDroppedResults(), pendingBefore);
     QCOMPARE(uncaught.messages(), QStringList());

@@ -1,5 +1,10 @@
+// What an address tile's action does with its address: _launchURL, reached
+// through the action of a tile made for each address.
+
 #include "launcher/LauncherError.h"
-#include "portal/LaunchUrl.h"
+#include "launcher/UrlLauncher_p.h"
+#include "maps/tiles/PackageTileSource.h"
+#include "portal/TileActions.h"
 #include "support/ScriptedUrlLauncher.h"
 
 #include <QTest>
@@ -10,6 +15,14 @@ using Outcome = ScriptedUrlLauncher::Outcome;
 using Call = ScriptedUrlLauncher::Call;
 
 namespace {
+
+// Runs the action of an address tile holding `address`, as a click does.
+QFuture<void> launchThroughTile(const QString &address)
+{
+    const PortalTile tile{u"Adresse", u"images/none.png", TileAction::OpenAddress, address};
+    PackageTileSource mapTiles;  // bound to the map tile's action only; never read here
+    return tileAction(tile, nullptr, mapTiles)();
+}
 
 // How a finished launch operation ended: empty on success, else the error text.
 QString endingOf(QFuture<void> future)
@@ -47,12 +60,12 @@ private:
 void TestLaunchUrl::init()
 {
     m_launcher = new ScriptedUrlLauncher;
-    UrlLauncher::setInstance(m_launcher);
+    installUrlLauncher(m_launcher);
 }
 
 void TestLaunchUrl::cleanup()
 {
-    UrlLauncher::setInstance(nullptr);
+    installUrlLauncher(nullptr);
     delete m_launcher;
 }
 
@@ -92,7 +105,7 @@ void TestLaunchUrl::outcomes()
     m_launcher->script(Call::CanLaunch, address, query, QStringLiteral("query broke"));
     m_launcher->script(Call::Launch, address, open, QStringLiteral("open broke"));
 
-    QFuture<void> result = _launchURL(address);
+    QFuture<void> result = launchThroughTile(address);
     QTRY_VERIFY(result.isFinished());
     QCOMPARE(endingOf(result), error);
 
@@ -120,7 +133,7 @@ void TestLaunchUrl::inAppViewIsPreferredExactlyForWebAddresses()
     QFETCH(QString, address);
     QFETCH(bool, preferInApp);
 
-    QFuture<void> result = _launchURL(address);
+    QFuture<void> result = launchThroughTile(address);
     QTRY_VERIFY(result.isFinished());
     QCOMPARE(m_launcher->calls().size(), 2);
     const LaunchOptions options = *m_launcher->calls().at(1).options;
@@ -135,7 +148,7 @@ void TestLaunchUrl::inAppViewIsPreferredExactlyForWebAddresses()
 void TestLaunchUrl::returnsBeforeTheLauncherAnswersAndEndsOnTheUiThread()
 {
     m_launcher->setDelay(20);
-    QFuture<void> result = _launchURL(QStringLiteral("https://meet.koriv.example"));
+    QFuture<void> result = launchThroughTile(QStringLiteral("https://meet.koriv.example"));
     QVERIFY(!result.isFinished());
     QCOMPARE(m_launcher->calls().size(), 1);  // the query is already out
 
@@ -150,9 +163,9 @@ void TestLaunchUrl::operationsAreIndependentAndEndInTheOrderAnswered()
     const QString refused = QStringLiteral("http://vantix.koriv.example");
     m_launcher->script(Call::CanLaunch, refused, Outcome::False);
     m_launcher->hold(refused);
-    QFuture<void> slow = _launchURL(refused);
-    QFuture<void> first = _launchURL(QStringLiteral("https://meet.koriv.example"));
-    QFuture<void> second = _launchURL(QStringLiteral("https://meet.koriv.example"));
+    QFuture<void> slow = launchThroughTile(refused);
+    QFuture<void> first = launchThroughTile(QStringLiteral("https://meet.koriv.example"));
+    QFuture<void> second = launchThroughTile(QStringLiteral("https://meet.koriv.example"));
 
     // The first call is answered last: the later ones end without waiting for it.
     QTRY_VERIFY(first.isFinished() && second.isFinished());
@@ -171,11 +184,16 @@ void TestLaunchUrl::operationsAreIndependentAndEndInTheOrderAnswered()
 
 void TestLaunchUrl::staysPendingWhileTheLauncherNeverAnswers()
 {
-    m_launcher->setNeverAnswer(true);
-    QFuture<void> result = _launchURL(QStringLiteral("https://meet.koriv.example"));
-    QTest::qWait(50);  // give a wrongly synchronous or timed ending its chance
+    const QString silent = QStringLiteral("https://meet.koriv.example");
+    m_launcher->hold(silent);  // never released
+    m_launcher->setDelay(50);
+    QFuture<void> result = launchThroughTile(silent);
+    // A later operation, answered twice from the event loop, ends: a wrongly
+    // synchronous or timed ending of the first has had its chance by then.
+    QFuture<void> later = launchThroughTile(QStringLiteral("http://intranet.koriv.example"));
+    QTRY_VERIFY(later.isFinished());
     QVERIFY(!result.isFinished());
-    QCOMPARE(m_launcher->calls().size(), 1);
+    QCOMPARE(m_launcher->calls().first(), (Call{Call::CanLaunch, silent, std::nullopt}));
 }
 
 QTEST_GUILESS_MAIN(TestLaunchUrl)

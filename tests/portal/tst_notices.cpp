@@ -3,6 +3,7 @@
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
 #include "ui/DialogCard.h"
 #include "ui/ModalDialog.h"
@@ -19,8 +20,8 @@ using namespace koriv;
 
 namespace {
 
-constexpr int broxen = 9;
-constexpr int ulmi = 10;
+const int broxen = tileIndexOf(TileAction::BroxenNotice);
+const int ulmi = tileIndexOf(TileAction::UlmiNotice);
 
 enum class Close { ClickOk, SpaceOnOk, EnterOnOk, Escape, ClickShadeOverAddressTile };
 
@@ -230,7 +231,7 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
     QVERIFY(home->isVisible());
     QVERIFY(home->isEnabled());
     QCOMPARE(bar->value(), scrolled);
-    QCOMPARE(m_portal->grid->overlayScrollBar()->value(), scrolled);
+    QCOMPARE(overlayScrollBar(m_portal->grid)->value(), scrolled);
     QTRY_VERIFY(opened.isNull());
     QVERIFY(m_portal->launcher.calls().isEmpty());
 }

@@ -3,12 +3,15 @@
 
 #include "KorivPortal.h"
 #include "launcher/XdgUrlLauncher.h"
+#include "launcher/XdgUrlLauncher_p.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "support/FakeBrowser.h"
+#include "support/PortalTestKit.h"
+#include "support/UncaughtLog.h"
 #include "ui/PageStack.h"
-#include "ui/UncaughtErrors.h"
+#include "ui/UncaughtErrors_p.h"
 
 #include <QTest>
 
@@ -16,17 +19,29 @@ using namespace koriv;
 
 namespace {
 
-QStringList uncaught;
-QtMessageHandler previousHandler = nullptr;
+enum class Pick { HttpAddress, EncodedHttpsAddress, AnyAddress };
 
-void recordUncaught(QtMsgType type, const QMessageLogContext &context, const QString &message)
+// An address tile with what the row needs of its address.
+int addressTile(Pick pick)
 {
-    if (QByteArrayView(context.category) == "koriv.uncaught")
-        uncaught.append(message);
-    previousHandler(type, context, message);
+    return tileIndexWhere([pick](const PortalTile &tile) {
+        if (tile.action != TileAction::OpenAddress)
+            return false;
+        switch (pick) {
+        case Pick::HttpAddress:
+            return tile.address.startsWith(u"http:");
+        case Pick::EncodedHttpsAddress:
+            return tile.address.startsWith(u"https:") && tile.address.contains(u'%');
+        case Pick::AnyAddress:
+            return true;
+        }
+        return false;
+    });
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Pick)
 
 class TestPortalBrowser : public QObject
 {
@@ -43,67 +58,66 @@ private slots:
 private:
     FakeBrowser m_browser;
     std::unique_ptr<PageStack> m_window;
+    std::unique_ptr<UncaughtLog> m_uncaught;
 };
 
 void TestPortalBrowser::initTestCase()
 {
     QVERIFY(m_browser.install());
-    previousHandler = qInstallMessageHandler(recordUncaught);
 }
 
 void TestPortalBrowser::init()
 {
-    uncaught.clear();
+    m_uncaught = std::make_unique<UncaughtLog>();
     m_window = createMainWindow(KorivPortal().build());
-    m_window->resize(1000, 856);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(showWithBody(m_window.get(), QSize(1000, 800)));
 }
 
 void TestPortalBrowser::cleanup()
 {
     // xdg-open may run on after its answer: let every helper end, so none
     // outlives the test.
-    QTRY_COMPARE_WITH_TIMEOUT(XdgUrlLauncher::runningHelpers(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(runningXdgHelpers(), 0, 20000);
     m_window.reset();
     m_browser.reset();
+    m_uncaught.reset();
 }
 
 void TestPortalBrowser::clickOpensTheTileAddressInTheDefaultBrowser_data()
 {
-    QTest::addColumn<int>("tile");
+    QTest::addColumn<Pick>("pick");
     QTest::addColumn<bool>("registered");
     QTest::addColumn<int>("browserExitCode");
     QTest::addColumn<bool>("opened");
 
-    // Tiles 0 (http) and 6 (https, a percent-encoded path) cover both schemes.
-    QTest::newRow("http: opened") << 0 << true << 0 << true;
-    QTest::newRow("https with encoded path: opened") << 6 << true << 0 << true;
-    QTest::newRow("no handler: refused") << 1 << false << 0 << false;
-    QTest::newRow("handler fails: nothing reported") << 1 << true << 4 << true;
+    // Both schemes, and a percent-encoded path.
+    QTest::newRow("http: opened") << Pick::HttpAddress << true << 0 << true;
+    QTest::newRow("https with encoded path: opened") << Pick::EncodedHttpsAddress << true << 0 << true;
+    QTest::newRow("no handler: refused") << Pick::AnyAddress << false << 0 << false;
+    QTest::newRow("handler fails: nothing reported") << Pick::AnyAddress << true << 4 << true;
 }
 
 void TestPortalBrowser::clickOpensTheTileAddressInTheDefaultBrowser()
 {
-    QFETCH(int, tile);
+    QFETCH(Pick, pick);
     QFETCH(bool, registered);
     QFETCH(int, browserExitCode);
     QFETCH(bool, opened);
     m_browser.setRegistered(registered);
     m_browser.setExitCode(browserExitCode);
 
+    const int tile = addressTile(pick);
+    QVERIFY(tile >= 0);
     const QString address = portalTiles[tile].address.toString();
-    TapArea *tap = m_window->findChild<CustomScrollViewPage *>()->tile(tile)->tapArea();
-    const QPoint logo = tap->imageRect().center();
-    QTest::mouseClick(tap, Qt::LeftButton, {}, logo);
-    QTest::mouseClick(tap, Qt::LeftButton, {}, logo);
+    clickTile(m_window.get(), tile);
+    clickTile(m_window.get(), tile);
 
     const QString refusal = QStringLiteral("Uncaught error: Could not launch ") + address;
     if (opened) {
         // Once per click, the address unchanged, as one argument.
         QTRY_COMPARE_WITH_TIMEOUT(m_browser.receivedArguments(), QStringList({address, address}), 20000);
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(uncaught, QStringList({refusal, refusal}), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_uncaught->messages(), QStringList({refusal, refusal}), 20000);
         QVERIFY(!QFile::exists(m_browser.path(QStringLiteral("received"))));
     }
     // Both clicks' launches have answered, whatever they answered.
@@ -112,7 +126,7 @@ void TestPortalBrowser::clickOpensTheTileAddressInTheDefaultBrowser()
     QCOMPARE(m_window->depth(), 1);
     QCOMPARE(QApplication::topLevelWidgets().size(), 1);
     if (opened)
-        QCOMPARE(uncaught, QStringList());
+        QCOMPARE(m_uncaught->messages(), QStringList());
 }
 
 QTEST_MAIN(TestPortalBrowser)

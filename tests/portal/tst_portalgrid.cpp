@@ -2,7 +2,9 @@
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
+#include "support/UncaughtLog.h"
 #include "ui/Assets.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
@@ -13,12 +15,24 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 using namespace koriv;
 using Call = ScriptedUrlLauncher::Call;
 
 namespace {
 
-constexpr int messagerie = 1;  // an address tile
+const int messagerie = tileIndexOf(TileAction::OpenAddress);  // an address tile
+
+// At a body width of 1000: the cell side, and the whole grid's height (the
+// outer margins, the rows of tiles and the gaps between them; 757.5 for three
+// rows, rounded up).
+constexpr qreal cellAt1000 = (1000 - 70) / 4.0;
+int gridHeightAt1000()
+{
+    const int rows = (portalTileCount + 3) / 4;
+    return int(std::ceil(40 + rows * cellAt1000 + (rows - 1) * 10));
+}
 
 enum class Spot { LabelText, LabelStripEdge, JustBelowLabel, EmptyInnerCorner, Logo, InnerMargin, GapRight };
 
@@ -34,7 +48,7 @@ private slots:
     void init();
     void cleanup();
 
-    void tilesFillThreeRowsOfFourFourAndThree();
+    void tilesFillRowsOfFourInTableOrder();
     void scrollsOnlyWhenTheContentIsTaller_data();
     void scrollsOnlyWhenTheContentIsTaller();
     void logosAreScaledDownButNeverEnlarged_data();
@@ -111,20 +125,23 @@ QPoint TestPortalGrid::spotIn(Tile *t, Spot spot) const
     return {};
 }
 
-void TestPortalGrid::tilesFillThreeRowsOfFourFourAndThree()
+void TestPortalGrid::tilesFillRowsOfFourInTableOrder()
 {
-    const qreal cell = (1000 - 70) / 4.0;
-    for (int i = 0; i < m_portal->grid->tileCount(); ++i) {
+    const qreal cell = cellAt1000;
+    const int rows = (portalTileCount + 3) / 4;
+    for (int i = 0; i < portalTileCount; ++i) {
         const QRect g = tile(i)->geometry();
         const QPointF expected(20 + (i % 4) * (cell + 10), 20 + (i / 4) * (cell + 10));
         QVERIFY2(qAbs(g.x() - expected.x()) <= 1 && qAbs(g.y() - expected.y()) <= 1, qPrintable(QString::number(i)));
         QVERIFY(qAbs(g.width() - cell) <= 1 && qAbs(g.height() - cell) <= 1);
         QCOMPARE(tile(i)->label()->text(), portalTiles[i].label.toString());
     }
-    // The twelfth cell is empty: the grid's own background shows there.
-    const QPoint twelfth(int(20 + 3 * (cell + 10) + cell / 2), int(20 + 2 * (cell + 10) + cell / 2));
-    QCOMPARE(m_portal->grid->widget()->childAt(twelfth), nullptr);
-    QCOMPARE(m_portal->grid->widget()->height(), 758);  // 757.5 rounded up
+    // The cells after the last tile are empty: the grid's own background shows there.
+    for (int i = portalTileCount; i < rows * 4; ++i) {
+        const QPoint centre(int(20 + (i % 4) * (cell + 10) + cell / 2), int(20 + (i / 4) * (cell + 10) + cell / 2));
+        QCOMPARE(m_portal->grid->widget()->childAt(centre), nullptr);
+    }
+    QCOMPARE(m_portal->grid->widget()->height(), gridHeightAt1000());
 }
 
 void TestPortalGrid::scrollsOnlyWhenTheContentIsTaller_data()
@@ -133,8 +150,8 @@ void TestPortalGrid::scrollsOnlyWhenTheContentIsTaller_data()
     QTest::addColumn<bool>("scrolls");
 
     QTest::newRow("shorter than the content") << 500 << true;
-    QTest::newRow("one pixel short") << 757 << true;
-    QTest::newRow("just tall enough") << 758 << false;
+    QTest::newRow("one pixel short") << gridHeightAt1000() - 1 << true;
+    QTest::newRow("just tall enough") << gridHeightAt1000() << false;
     QTest::newRow("taller") << 900 << false;
 }
 
@@ -145,11 +162,11 @@ void TestPortalGrid::scrollsOnlyWhenTheContentIsTaller()
 
     QVERIFY(m_portal->showWithBody(1000, bodyHeight));
     QCOMPARE(m_portal->grid->verticalScrollBar()->maximum() > 0, scrolls);
-    QCOMPARE(m_portal->grid->overlayScrollBar()->isVisible(), scrolls);
+    QCOMPARE(overlayScrollBar(m_portal->grid)->isVisible(), scrolls);
     // The scroll bar never takes width from the cells, and never covers a tile.
     QVERIFY(qAbs(tile(3)->width() - 232.5) <= 1);
     if (scrolls)
-        QVERIFY(m_portal->grid->overlayScrollBar()->geometry().left() > tile(3)->geometry().right());
+        QVERIFY(overlayScrollBar(m_portal->grid)->geometry().left() > tile(3)->geometry().right());
 
     // A wheel turn moves the grid only when it scrolls.
     QWheelEvent wheel(QPointF(500, 100), m_portal->grid->mapToGlobal(QPointF(500, 100)), {}, {0, -120},
@@ -175,7 +192,7 @@ void TestPortalGrid::logosAreScaledDownButNeverEnlarged()
 
     QVERIFY(m_portal->showWithBody(width, 700));
     const QSize naturalSize = loadAssetPixmap(portalTiles[0].logoPath).deviceIndependentSize().toSize();
-    for (int i = 0; i < m_portal->grid->tileCount(); ++i) {
+    for (int i = 0; i < portalTileCount; ++i) {
         const QRect shown = tile(i)->tapArea()->imageRect();
         if (natural) {
             QCOMPARE(shown.size(), naturalSize);
@@ -195,7 +212,7 @@ void TestPortalGrid::narrowBodyGivesEmptyCellsAndNothingFails()
     for (int width : {70, 30, 1, 0}) {
         m_portal->window->resize(width, 400);
         QCoreApplication::processEvents();
-        for (int i = 0; i < m_portal->grid->tileCount(); ++i)
+        for (int i = 0; i < portalTileCount; ++i)
             QCOMPARE(tile(i)->size(), QSize(0, 0));
     }
     // Growing again brings the tiles back.
@@ -228,8 +245,10 @@ void TestPortalGrid::clickRunsTheActionOnlyInTheTapArea()
 
     Tile *t = tile(messagerie);
     const QPoint inWindow = t->mapTo(m_portal->window.get(), spotIn(t, spot));
-    QTest::mouseClick(m_portal->window->childAt(inWindow) ?: m_portal->window.get(), button, {},
-                      (m_portal->window->childAt(inWindow) ?: m_portal->window.get())->mapFrom(m_portal->window.get(), inWindow));
+    QWidget *under = m_portal->window->childAt(inWindow);
+    if (!under)
+        under = m_portal->window.get();
+    QTest::mouseClick(under, button, {}, under->mapFrom(m_portal->window.get(), inWindow));
     QCOMPARE(m_portal->launcher.calls().size(), expectedCalls);
     if (expectedCalls)
         QCOMPARE(m_portal->launcher.calls().first().address, portalTiles[messagerie].address.toString());
@@ -274,11 +293,13 @@ void TestPortalGrid::refusedAddressIsReportedAndTheWindowStaysAsItWas()
 {
     const QString address = portalTiles[messagerie].address.toString();
     m_portal->launcher.script(Call::CanLaunch, address, ScriptedUrlLauncher::Outcome::False);
-    QTest::ignoreMessage(QtWarningMsg, qPrintable("Uncaught error: Could not launch " + address));
+    const QString refusal = "Uncaught error: Could not launch " + address;
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(refusal));
+    UncaughtLog uncaught;
 
     TapArea *tap = tile(messagerie)->tapArea();
     QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
-    QTest::qWait(30);  // let the refusal arrive and be reported
+    QTRY_COMPARE(uncaught.messages(), QStringList{refusal});
     QCOMPARE(callsFor(Call::Launch), 0);
     QCOMPARE(m_portal->window->depth(), 1);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -291,7 +312,7 @@ void TestPortalGrid::tabVisitsTilesInTableOrder()
     m_portal->window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_portal->window.get()));
     tile(0)->tapArea()->setFocus(Qt::TabFocusReason);
-    for (int i = 1; i < m_portal->grid->tileCount(); ++i) {
+    for (int i = 1; i < portalTileCount; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), tile(i)->tapArea());
     }
@@ -328,7 +349,7 @@ void TestPortalGrid::keyboardScrollingReachesTheGridFromAFocusedTile()
     QCOMPARE(bar->value(), 0);
     QTest::keyClick(tap, Qt::Key_PageDown);
     QVERIFY(bar->value() > 0);
-    QCOMPARE(m_portal->grid->overlayScrollBar()->value(), bar->value());
+    QCOMPARE(overlayScrollBar(m_portal->grid)->value(), bar->value());
     QTest::keyClick(tap, Qt::Key_PageUp);
     QCOMPARE(bar->value(), 0);
     QTest::keyClick(tap, Qt::Key_End);
@@ -337,15 +358,16 @@ void TestPortalGrid::keyboardScrollingReachesTheGridFromAFocusedTile()
     QCOMPARE(bar->value(), 0);
     QCOMPARE(QApplication::focusWidget(), tap);
     // Tabbing to a tile out of view scrolls it into view.
-    for (int i = 1; i <= 10; ++i)
+    const int last = portalTileCount - 1;
+    for (int i = 1; i <= last; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), tile(10)->tapArea());
+    QCOMPARE(QApplication::focusWidget(), tile(last)->tapArea());
     QVERIFY(bar->value() > 0);
 }
 
 void TestPortalGrid::screenReadersSeeNamedButtons()
 {
-    for (int i = 0; i < m_portal->grid->tileCount(); ++i) {
+    for (int i = 0; i < portalTileCount; ++i) {
         QAccessibleInterface *a = QAccessible::queryAccessibleInterface(tile(i)->tapArea());
         QVERIFY(a);
         QCOMPARE(a->role(), QAccessible::Button);

@@ -5,6 +5,7 @@
 // also check every access and every allocation.
 
 #include "KorivPortal.h"
+#include "launcher/UrlLauncher_p.h"
 #include "maps/Carte.h"
 #include "maps/ListCartes.h"
 #include "maps/MapListView.h"
@@ -19,7 +20,7 @@
 #include "ui/DialogCard.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
-#include "ui/UncaughtErrors.h"
+#include "ui/UncaughtErrors_p.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -90,7 +91,7 @@ void TestSoak::init()
 {
     m_uncaught = std::make_unique<UncaughtLog>(true);
     m_launcher = new ScriptedUrlLauncher;
-    UrlLauncher::setInstance(m_launcher);
+    installUrlLauncher(m_launcher);
     m_window = createMainWindow(KorivPortal().build());
     m_window->resize(1000, 800 + topBarHeight);
     m_window->show();
@@ -101,7 +102,7 @@ void TestSoak::init()
 void TestSoak::cleanup()
 {
     m_window.reset();
-    UrlLauncher::setInstance(nullptr);
+    installUrlLauncher(nullptr);
     delete m_launcher;
     m_uncaught.reset();
 }

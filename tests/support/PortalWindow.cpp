@@ -1,9 +1,10 @@
 #include "PortalWindow.h"
 
 #include "KorivPortal.h"
+#include "launcher/UrlLauncher_p.h"
 #include "portal/CustomScrollViewPage.h"
+#include "support/PortalTestKit.h"
 #include "ui/PageStack.h"
-#include "ui/Theme.h"
 
 #include <QTest>
 
@@ -11,7 +12,7 @@ namespace koriv {
 
 PortalWindow::PortalWindow()
 {
-    UrlLauncher::setInstance(&launcher);
+    installUrlLauncher(&launcher);
     window = createMainWindow(KorivPortal().build());
     grid = window->findChild<CustomScrollViewPage *>();
 }
@@ -19,14 +20,12 @@ PortalWindow::PortalWindow()
 PortalWindow::~PortalWindow()
 {
     window.reset();
-    UrlLauncher::setInstance(nullptr);
+    installUrlLauncher(nullptr);
 }
 
 bool PortalWindow::showWithBody(int width, int height)
 {
-    window->resize(width, height + theme::topBarHeight);
-    window->show();
-    return QTest::qWaitForWindowExposed(window.get()) && grid->size() == QSize(width, height);
+    return koriv::showWithBody(window.get(), QSize(width, height)) && grid->size() == QSize(width, height);
 }
 
 } // namespace koriv

@@ -4,11 +4,11 @@
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
 #include "ui/DialogCard.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
-#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -25,13 +25,6 @@ enum class Gesture { AltLeft, AltRight, Backspace, Escape, BackButton, BackButto
 enum class Spot { None, TopBar, Body, BottomLeft, NoticeCard };
 // Where the keyboard focus ends up.
 enum class Focus { Unchanged, KtvsTile, MapList };
-
-int tileIndexOf(TileAction action)
-{
-    const auto it = std::find_if(portalTiles.begin(), portalTiles.end(),
-                                 [action](const PortalTile &t) { return t.action == action; });
-    return int(it - portalTiles.begin());
-}
 
 } // namespace
 
@@ -56,10 +49,10 @@ private slots:
 
 private:
     PageStack *window() const { return m_portal->window.get(); }
-    TapArea *tap(TileAction action) const { return m_portal->grid->tile(tileIndexOf(action))->tapArea(); }
+    TapArea *tap(TileAction action) const { return tileTap(window(), tileIndexOf(action)); }
     MapListView *list() const;
-    void click(QPoint inWindow);
-    void clickTile(TileAction action);
+    void click(QPoint inWindow) { clickAt(window(), inWindow); }
+    void clickTile(TileAction action) { koriv::clickTile(window(), action); }
     void open(Screen screen);
     void perform(Gesture gesture, Spot spot);
     QPoint position(Spot spot) const;
@@ -87,18 +80,6 @@ MapListView *TestBackGestures::list() const
 {
     auto *page = window()->depth() > 1 ? qobject_cast<ListCartes *>(window()->entryAt(1)) : nullptr;
     return page ? page->list() : nullptr;
-}
-
-void TestBackGestures::click(QPoint inWindow)
-{
-    QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, inWindow);
-}
-
-void TestBackGestures::clickTile(TileAction action)
-{
-    // Scrolled into view first, which leaves the grid scrolled down.
-    m_portal->grid->ensureWidgetVisible(tap(action));
-    click(tap(action)->mapTo(window(), tap(action)->imageRect().center()));
 }
 
 // Opens `screen` the way a user does, with the grid and the list scrolled
@@ -133,9 +114,9 @@ QPoint TestBackGestures::position(Spot spot) const
     const int h = window()->height();
     switch (spot) {
     case Spot::TopBar:
-        return {w / 2, theme::topBarHeight / 2};
+        return {w / 2, topBarHeight(window()) / 2};
     case Spot::Body:
-        return {w / 2, theme::topBarHeight + (h - theme::topBarHeight) / 2};
+        return {w / 2, topBarHeight(window()) + (h - topBarHeight(window())) / 2};
     case Spot::BottomLeft:
         return {4, h - 4};
     case Spot::NoticeCard: {

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// A packaged image that cannot be read.
+Q_DECLARE_LOGGING_CATEGORY(lcAssets)
+
+// Errors that nothing handled, reported by reportUncaught (UncaughtErrors.h).
+Q_DECLARE_LOGGING_CATEGORY(lcUncaught)
