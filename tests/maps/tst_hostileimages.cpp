@@ -112,13 +112,6 @@ qint64 peakResidentBytes()
 #endif
 }
 
-bool sameColour(QRgb pixel, const QColor &colour)
-{
-    const QColor c(pixel);
-    return qAbs(c.red() - colour.red()) <= 2 && qAbs(c.green() - colour.green()) <= 2
-        && qAbs(c.blue() - colour.blue()) <= 2;
-}
-
 } // namespace
 
 class TestHostileImages : public QObject
