@@ -13,7 +13,7 @@
 //                                apart (the generated very large map)
 
 #include "KorivPortal.h"
-#include "maps/Carte.h"
+#include "maps/Carte_p.h"
 #include "maps/ListCartes.h"
 #include "maps/MapCatalogue.h"
 #include "maps/MapListView.h"
@@ -231,7 +231,7 @@ public:
         return watch;
     }
 
-    MapView *mapView() const { return static_cast<Carte *>(m_window->top())->mapView(); }
+    MapView *mapView() const { return CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top())); }
 
     // Pops the top page with its back control and waits until it is deleted.
     void back()

@@ -21,10 +21,10 @@ public:
     // the map's tiles come from `tiles`.
     Carte(const KtvsCardData &card, TileSource &tiles, QWidget *parent = nullptr);
 
-    MapView *mapView() const;
-
 private:
     friend struct CarteTestAccess;
+
+    MapView *mapView() const;
 
     const KtvsCardData &m_card;
 };

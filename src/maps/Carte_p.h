@@ -1,6 +1,7 @@
 #pragma once
 
-// Not part of the product's interface: what tests read from a map page.
+// Not part of the product's interface: what tests and the benchmark read from
+// a map page.
 
 #include "Carte.h"
 
@@ -10,6 +11,8 @@ struct Q_AUTOTEST_EXPORT CarteTestAccess
 {
     // The catalogue entry the page shows.
     static const KtvsCardData &card(const Carte &page) { return page.m_card; }
+    // The page's map view.
+    static MapView *mapView(const Carte &page) { return page.mapView(); }
 };
 
 } // namespace koriv

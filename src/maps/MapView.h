@@ -35,9 +35,6 @@ public:
     MapView(TileSource &source, const QString &assetPath, const QString &title, QWidget *parent = nullptr);
     ~MapView() override;
 
-    // Where the map is drawn; empty until some of it can be shown.
-    QRect imageRect() const;
-
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
@@ -52,6 +49,9 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Where the map is drawn; empty until some of it can be shown.
+    QRect imageRect() const;
+
     struct PaintReport
     {
         int level = 0;

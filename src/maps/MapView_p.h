@@ -12,6 +12,8 @@ struct Q_AUTOTEST_EXPORT MapViewTestAccess
     using PaintReport = MapView::PaintReport;
 
     static const MapViewport &viewport(const MapView &view) { return view.m_viewport; }
+    // Where the map is drawn; empty until some of it can be shown.
+    static QRect imageRect(const MapView &view) { return view.imageRect(); }
     // Whether every visible tile of the level the zoom needs is at hand.
     static bool hasAllTiles(const MapView &view) { return view.hasAllTiles(); }
     // Called after each paint with what it drew.

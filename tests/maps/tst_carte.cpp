@@ -1,6 +1,7 @@
 #include "KorivPortal.h"
+#include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
-#include "maps/Carte.h"
+#include "maps/Carte_p.h"
 #include "maps/MapView_p.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
@@ -10,13 +11,10 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 
 using namespace koriv;
 
 namespace {
-
-constexpr int topBarHeight = 56;
 
 const QColor topLeft{220, 30, 30};
 const QColor topRight{30, 160, 60};
@@ -40,13 +38,6 @@ QImage quarters(QSize size)
 bool showsFullDetail(const MapView *view)
 {
     return MapViewTestAccess::hasAllTiles(*view);
-}
-
-bool sameColour(QRgb pixel, const QColor &colour)
-{
-    const QColor c(pixel);
-    return qAbs(c.red() - colour.red()) <= 2 && qAbs(c.green() - colour.green()) <= 2
-        && qAbs(c.blue() - colour.blue()) <= 2;
 }
 
 } // namespace
@@ -119,9 +110,7 @@ Carte *TestCarte::openMap(const QString &assetPath, QSize body)
     m_title = QStringLiteral("Carte d'essai ") + assetPath;
     m_path = assetPath;
     m_card = std::make_unique<KtvsCardData>(KtvsCardData{m_title, m_path});
-    m_window->resize(body.width(), body.height() + topBarHeight);
-    m_window->show();
-    if (!QTest::qWaitForWindowExposed(m_window.get()))
+    if (!showWithBody(m_window.get(), body))
         return nullptr;
     m_window->push(new Carte(*m_card, *m_tiles));
     return qobject_cast<Carte *>(m_window->top());
@@ -129,9 +118,7 @@ Carte *TestCarte::openMap(const QString &assetPath, QSize body)
 
 void TestCarte::clickBack()
 {
-    QToolButton *back = static_cast<Page *>(m_window->top())->topBar()->backButton();
-    QVERIFY(back);
-    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    QVERIFY(koriv::clickBack(m_window.get()));
 }
 
 void TestCarte::verifyQuarters(MapView *view, const QRect &shown)
@@ -180,10 +167,10 @@ void TestCarte::showsTheMapAtTheTopFittedToTheWidth()
     const QString path = addMap(QStringLiteral("%1x%2.png").arg(image.width()).arg(image.height()), quarters(image));
     Carte *carte = openMap(path, body);
     QVERIFY(carte);
-    MapView *view = carte->mapView();
+    MapView *view = CarteTestAccess::mapView(*carte);
     QTRY_VERIFY(showsFullDetail(view));
     QCOMPARE(view->size(), body);
-    QCOMPARE(view->imageRect(), shown);
+    QCOMPARE(MapViewTestAccess::imageRect(*view), shown);
     // Decoded at the size it is shown at, not whole: the smallest level at least that large.
     const MapPyramid pyramid = *m_tiles->pyramid(path);
     const int level = finestLevelAsked(path);
@@ -207,9 +194,9 @@ void TestCarte::showsTheMapAtTheTopFittedToTheWidth()
     QTest::mouseMove(view, QPoint(200, 100));
     QTest::mouseMove(view, QPoint(100, 20));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(100, 20));
-    QCOMPARE(view->imageRect(), shown);
+    QCOMPARE(MapViewTestAccess::imageRect(*view), shown);
     QCOMPARE(view->grab().toImage(), before);
-    QCOMPARE(m_window->height(), body.height() + topBarHeight);
+    QCOMPARE(m_window->height(), body.height() + topBarHeight(m_window.get()));
 }
 
 void TestCarte::resizingFitsTheMapAgain_data()
@@ -235,15 +222,15 @@ void TestCarte::resizingFitsTheMapAgain()
                                 quarters({1000, 500}));
     Carte *carte = openMap(path, {fromWidth, 600});
     QVERIFY(carte);
-    MapView *view = carte->mapView();
+    MapView *view = CarteTestAccess::mapView(*carte);
     QTRY_VERIFY(showsFullDetail(view));
 
-    m_window->resize(toWidth, 600 + topBarHeight);
+    m_window->resize(toWidth, 600 + topBarHeight(m_window.get()));
     QCOMPARE(view->width(), toWidth);
     // At once at the new size, from the tiles at hand; then the level the new size needs.
-    QCOMPARE(view->imageRect(), shown);
+    QCOMPARE(MapViewTestAccess::imageRect(*view), shown);
     QTRY_VERIFY(showsFullDetail(view));
-    QCOMPARE(view->imageRect(), shown);
+    QCOMPARE(MapViewTestAccess::imageRect(*view), shown);
     const MapPyramid pyramid = *m_tiles->pyramid(path);
     const int level = MapViewTestAccess::viewport(*view).level(pyramid);
     QVERIFY(pyramid.levelSize(level).width() >= shown.width());
@@ -256,15 +243,15 @@ void TestCarte::reopeningPaintsFromTheCacheAtOnce()
     const QString path = addMap(QStringLiteral("reopen.png"), quarters({1200, 900}));
     Carte *first = openMap(path, {800, 600});
     QVERIFY(first);
-    QTRY_VERIFY(showsFullDetail(first->mapView()));
+    QTRY_VERIFY(showsFullDetail(CarteTestAccess::mapView(*first)));
     clickBack();
 
     const qsizetype decodes = m_tiles->decoded().size();
     m_window->push(new Carte(*m_card, *m_tiles));
-    MapView *view = static_cast<Carte *>(m_window->top())->mapView();
+    MapView *view = CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top()));
     // Ready before any event is processed: the first frame shows the map.
     QVERIFY(showsFullDetail(view));
-    QCOMPARE(view->imageRect(), QRect(0, 0, 800, 600));
+    QCOMPARE(MapViewTestAccess::imageRect(*view), QRect(0, 0, 800, 600));
     QCOMPARE(m_tiles->decoded().size(), decodes);
 }
 
@@ -295,8 +282,8 @@ void TestCarte::unreadableMapLeavesTheBodyEmpty()
         QVERIFY(failures.wait());
         QCOMPARE(failures.first().first().value<TileKey>().map, path);
     }
-    MapView *view = carte->mapView();
-    QVERIFY(view->imageRect().isEmpty());
+    MapView *view = CarteTestAccess::mapView(*carte);
+    QVERIFY(MapViewTestAccess::imageRect(*view).isEmpty());
     const QImage shot = view->grab().toImage();
     for (QPoint at : {QPoint(0, 0), QPoint(400, 10), QPoint(799, 599), QPoint(400, 300)})
         QVERIFY(sameColour(shot.pixel(at), theme::pageBackground));
@@ -314,11 +301,11 @@ void TestCarte::closingWhileDecodingNeitherCrashesNorPaintsLate()
     QPointer<Carte> carte = openMap(path, {800, 600});
     QVERIFY(carte);
     int paints = 0;
-    MapViewTestAccess::onPainted(*carte->mapView(), [&paints](const MapViewTestAccess::PaintReport &report) {
+    MapViewTestAccess::onPainted(*CarteTestAccess::mapView(*carte), [&paints](const MapViewTestAccess::PaintReport &report) {
         if (report.blank < report.tiles)
             ++paints;
     });
-    QVERIFY(!showsFullDetail(carte->mapView()));
+    QVERIFY(!showsFullDetail(CarteTestAccess::mapView(*carte)));
     const QList<TileKey> asked = m_tiles->asked();
     QVERIFY(!asked.isEmpty());
 
@@ -330,7 +317,7 @@ void TestCarte::closingWhileDecodingNeitherCrashesNorPaintsLate()
     QCOMPARE(paints, 0);
     // The work was not wasted: the next visit paints at once.
     Carte *again = openMap(path, {800, 600});
-    QVERIFY(showsFullDetail(again->mapView()));
+    QVERIFY(showsFullDetail(CarteTestAccess::mapView(*again)));
 }
 
 QTEST_MAIN(TestCarte)

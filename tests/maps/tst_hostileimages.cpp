@@ -3,6 +3,7 @@
 // allocates nothing large, and the application carries on.
 
 #include "KorivPortal.h"
+#include "support/PortalTestKit.h"
 #include "maps/Carte.h"
 #include "portal/Tile.h"
 #include "ui/Assets.h"
@@ -15,7 +16,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QToolButton>
 #include <QtEndian>
 
 #if defined(Q_OS_WIN)
@@ -29,7 +29,6 @@ using namespace koriv;
 
 namespace {
 
-constexpr int topBarHeight = 56;
 constexpr qint64 mib = 1024 * 1024;
 
 quint32 crc32(const QByteArray &data)
@@ -146,9 +145,7 @@ void TestHostileImages::initTestCase()
 void TestHostileImages::init()
 {
     m_window = createMainWindow(KorivPortal().build());
-    m_window->resize(800, 600 + topBarHeight);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(showWithBody(m_window.get(), {800, 600}));
 }
 
 void TestHostileImages::cleanup()

@@ -1,6 +1,7 @@
 #include "KorivPortal.h"
+#include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
-#include "maps/Carte.h"
+#include "maps/Carte_p.h"
 #include "maps/ListCartes.h"
 #include "maps/MapCatalogue.h"
 #include "maps/MapListView.h"
@@ -13,7 +14,6 @@
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 
 using namespace koriv;
 
@@ -32,13 +32,6 @@ enum class Gesture {
     CtrlWheelUp, CtrlWheelDown, Pinch, Plus, CtrlPlus, CtrlEqual, Minus, CtrlMinus, DoubleClick,
     Zero, CtrlZero, Escape, Wheel, ShiftWheel, Drag, Left, Right, Up, Down, PageUp, PageDown,
 };
-
-bool sameColour(QRgb pixel, const QColor &colour)
-{
-    const QColor c(pixel);
-    return qAbs(c.red() - colour.red()) <= 2 && qAbs(c.green() - colour.green()) <= 2
-        && qAbs(c.blue() - colour.blue()) <= 2;
-}
 
 } // namespace
 
@@ -80,9 +73,7 @@ void TestMapView::init()
     m_tiles->addSolidMap(mapPath, natural);
     m_tiles->setAutoDeliver(true);
     m_window = createMainWindow(KorivPortal().build());
-    m_window->resize(body.width(), body.height() + theme::topBarHeight);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(showWithBody(m_window.get(), body));
     m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte d'essai", mapPath});
 }
 
@@ -96,7 +87,7 @@ void TestMapView::cleanup()
 MapView *TestMapView::openMap()
 {
     m_window->push(new Carte(*m_card, *m_tiles));
-    m_view = static_cast<Carte *>(m_window->top())->mapView();
+    m_view = CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top()));
     return m_view;
 }
 
@@ -188,7 +179,7 @@ void TestMapView::zoomGestures()
         perform(view, Gesture::Plus, centre);
         QVERIFY(!viewport().isDefault());
     }
-    const QRect before = view->imageRect();
+    const QRect before = MapViewTestAccess::imageRect(*view);
     const QPointF anchor = viewport().mapPoint(at);
     perform(view, gesture, at);
 
@@ -197,9 +188,9 @@ void TestMapView::zoomGestures()
     QCOMPARE(view->cursor().shape(), cursor);
     QCOMPARE(m_window->depth(), 2);
     if (isDefault) {
-        QCOMPARE(view->imageRect(), QRect(0, 0, 1000, 1333));
+        QCOMPARE(MapViewTestAccess::imageRect(*view), QRect(0, 0, 1000, 1333));
         if (!zoomedFirst)
-            QCOMPARE(view->imageRect(), before);
+            QCOMPARE(MapViewTestAccess::imageRect(*view), before);
     } else if (anchored) {
         // The map point under the pointer (or the centre, for keys) stays there.
         const QPointF now = viewport().mapPoint(at);
@@ -325,14 +316,18 @@ void TestMapView::aFailedTileLeavesItsAreaEmptyAndTheRestWorks()
 void TestMapView::goingBackAndReopeningStartsAtTheDefaultView()
 {
     // Through the list, as a user: the map of "Carte du Valmorin".
-    const KtvsCardData &valmorin = mapCatalogue[10];
-    m_tiles->addSolidMap(valmorin.imagePath.toString(), {4961, 3508});
+    const auto valmorin = std::find_if(mapCatalogue.begin(), mapCatalogue.end(), [](const KtvsCardData &map) {
+        return map.title == u"Carte du Valmorin";
+    });
+    QVERIFY(valmorin != mapCatalogue.end());
+    const int valmorinRow = int(valmorin - mapCatalogue.begin());
+    m_tiles->addSolidMap(valmorin->imagePath.toString(), {4961, 3508});
     m_window->push(new ListCartes(*m_tiles));
     auto *list = static_cast<ListCartes *>(m_window->top())->list();
     const auto openRow = [&] {
-        const QRect row = list->visualRect(list->model()->index(10, 0));
+        const QRect row = list->visualRect(list->model()->index(valmorinRow, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
-        m_view = static_cast<Carte *>(m_window->top())->mapView();
+        m_view = CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top()));
     };
     openRow();
     QCOMPARE(m_window->depth(), 3);
@@ -340,13 +335,12 @@ void TestMapView::goingBackAndReopeningStartsAtTheDefaultView()
     perform(m_view, Gesture::DoubleClick, QPoint(200, 100));
     QCOMPARE(viewport().zoomPercent(), 100);
 
-    QToolButton *back = static_cast<Page *>(m_window->top())->topBar()->backButton();
-    QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    QVERIFY(clickBack(m_window.get()));
     QCOMPARE(m_window->depth(), 2);
     openRow();
     QVERIFY(viewport().isDefault());
     QCOMPARE(m_view->accessibleDescription(), QStringLiteral("Ajustée à la largeur"));
-    QTRY_COMPARE(m_view->imageRect(), QRect(0, 0, 1000, 707));
+    QTRY_COMPARE(MapViewTestAccess::imageRect(*m_view), QRect(0, 0, 1000, 707));
 }
 
 void TestMapView::screenReadersHearTheView()

@@ -2,7 +2,7 @@
 // still working once the window is brought back to a normal size.
 
 #include "KorivPortal.h"
-#include "maps/Carte.h"
+#include "maps/Carte_p.h"
 #include "maps/MapCatalogue.h"
 #include "maps/ListCartes.h"
 #include "maps/MapListView.h"
@@ -100,7 +100,7 @@ void TestExtremeWidths::open(Screen screen)
         clickTile(TileAction::MapCatalogue);
         clickMapRow(smallestMap());
         QVERIFY(qobject_cast<Carte *>(m_window->top()));
-        QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*qobject_cast<Carte *>(m_window->top())->mapView()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*CarteTestAccess::mapView(*qobject_cast<Carte *>(m_window->top()))), 20000);
         break;
     }
 }
@@ -132,13 +132,13 @@ void TestExtremeWidths::verifyLaidOut(Screen screen, int width)
         break;
     }
     case Screen::MapPage: {
-        MapView *view = static_cast<Carte *>(top)->mapView();
+        MapView *view = CarteTestAccess::mapView(*static_cast<Carte *>(top));
         QCOMPARE(view->width(), m_window->width());
         if (view->width() == 0) {
-            QVERIFY(view->imageRect().isEmpty());
+            QVERIFY(MapViewTestAccess::imageRect(*view).isEmpty());
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*view), 20000);
-            QCOMPARE(view->imageRect().width(), qMin(view->width(), lastMapWidth));
+            QCOMPARE(MapViewTestAccess::imageRect(*view).width(), qMin(view->width(), lastMapWidth));
         }
         break;
     }
@@ -164,9 +164,9 @@ void TestExtremeWidths::verifyWorking(Screen screen)
         QVERIFY(qobject_cast<Carte *>(m_window->top()));
         break;
     case Screen::MapPage: {
-        MapView *view = qobject_cast<Carte *>(m_window->top())->mapView();
+        MapView *view = CarteTestAccess::mapView(*qobject_cast<Carte *>(m_window->top()));
         QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*view), 20000);
-        QCOMPARE(view->imageRect().width(), lastMapWidth);
+        QCOMPARE(MapViewTestAccess::imageRect(*view).width(), lastMapWidth);
         break;
     }
     }

@@ -8,6 +8,7 @@
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
 #include "ui/DialogCard.h"
 #include "ui/ModalDialog.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 using namespace koriv;
 
@@ -44,8 +44,7 @@ enum class Route {
 
 bool isRing(const QColor &c)
 {
-    return qAbs(c.red() - theme::focusRing.red()) < 8 && qAbs(c.green() - theme::focusRing.green()) < 8
-        && qAbs(c.blue() - theme::focusRing.blue()) < 8;
+    return sameColour(c.rgb(), theme::focusRing, 7);
 }
 
 } // namespace
@@ -68,7 +67,6 @@ private slots:
     void mapListOpenedFromTheKeyboardMarksItsCurrentRow();
 
 private:
-    static int indexOf(TileAction action, int nth = 0);
     Tile *tile(int index) const { return m_portal->grid->tile(index); }
     QPoint logoInWindow(int index) const;
     void click(QPoint inWindow, Qt::MouseButton button = Qt::LeftButton);
@@ -94,18 +92,9 @@ void TestPortalFocusRing::cleanup()
     m_portal.reset();
 }
 
-int TestPortalFocusRing::indexOf(TileAction action, int nth)
-{
-    for (size_t i = 0; i < portalTiles.size(); ++i) {
-        if (portalTiles[i].action == action && nth-- == 0)
-            return int(i);
-    }
-    return -1;
-}
-
 QPoint TestPortalFocusRing::logoInWindow(int index) const
 {
-    TapArea *tap = tile(index)->tapArea();
+    TapArea *tap = tileTap(m_portal->window.get(), index);
     return tap->mapTo(m_portal->window.get(), tap->imageRect().center());
 }
 
@@ -203,8 +192,7 @@ void TestPortalFocusRing::takeFocus(Route route, int target)
     case Route::ListByKeyBackByClick:
     case Route::ListByClickBackByClick: {
         QVERIFY(qobject_cast<ListCartes *>(window->top()));
-        QToolButton *back = static_cast<Page *>(window->top())->topBar()->backButton();
-        click(back->mapTo(window, back->rect().center()));
+        QVERIFY(clickBack(window));
         break;
     }
     default:
@@ -219,9 +207,13 @@ void TestPortalFocusRing::ringShowsOnlyWhenTheKeyboardBroughtTheFocus_data()
     QTest::addColumn<int>("target");
     QTest::addColumn<bool>("ring");
 
-    const int address = indexOf(TileAction::OpenAddress, 1);  // an address tile between two others
-    const int notice = indexOf(TileAction::BroxenNotice);
-    const int maps = indexOf(TileAction::MapCatalogue);
+    // An address tile between two others: the second one.
+    int addressesSeen = 0;
+    const int address = tileIndexWhere([&addressesSeen](const PortalTile &tile) {
+        return tile.action == TileAction::OpenAddress && addressesSeen++ == 1;
+    });
+    const int notice = tileIndexOf(TileAction::BroxenNotice);
+    const int maps = tileIndexOf(TileAction::MapCatalogue);
 
     QTest::newRow("Tab") << Route::Tab << address << true;
     QTest::newRow("Backtab") << Route::Backtab << address << true;
@@ -284,7 +276,7 @@ void TestPortalFocusRing::noticeButtonShowsTheRingOnlyWhenOpenedFromTheKeyboard_
 void TestPortalFocusRing::noticeButtonShowsTheRingOnlyWhenOpenedFromTheKeyboard()
 {
     QFETCH(bool, byKeyboard);
-    const int notice = indexOf(TileAction::BroxenNotice);
+    const int notice = tileIndexOf(TileAction::BroxenNotice);
     takeFocus(byKeyboard ? Route::NoticeByKeyClosedByEscape : Route::NoticeByClickClosedByEscape, notice);
     // Open it again the same way and look at it before it closes.
     if (byKeyboard)
@@ -318,7 +310,7 @@ void TestPortalFocusRing::mapListOpenedFromTheKeyboardMarksItsCurrentRow_data()
 void TestPortalFocusRing::mapListOpenedFromTheKeyboardMarksItsCurrentRow()
 {
     QFETCH(bool, byKeyboard);
-    const int maps = indexOf(TileAction::MapCatalogue);
+    const int maps = tileIndexOf(TileAction::MapCatalogue);
     if (byKeyboard) {
         click(logoInWindow(maps - 1), Qt::RightButton);
         key(Qt::Key_Tab);

@@ -6,7 +6,7 @@
 
 #include "KorivPortal.h"
 #include "launcher/UrlLauncher_p.h"
-#include "maps/Carte.h"
+#include "maps/Carte_p.h"
 #include "maps/ListCartes.h"
 #include "maps/MapListView.h"
 #include "maps/MapCatalogue.h"
@@ -15,6 +15,7 @@
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/PortalTestKit.h"
 #include "support/ScriptedUrlLauncher.h"
 #include "support/UncaughtLog.h"
 #include "ui/DialogCard.h"
@@ -24,7 +25,6 @@
 
 #include <QPushButton>
 #include <QTest>
-#include <QToolButton>
 
 #include <random>
 
@@ -33,17 +33,6 @@ using Outcome = ScriptedUrlLauncher::Outcome;
 using Call = ScriptedUrlLauncher::Call;
 
 namespace {
-
-constexpr int topBarHeight = 56;
-
-int tileOf(TileAction action)
-{
-    for (size_t i = 0; i < portalTiles.size(); ++i) {
-        if (portalTiles[i].action == action)
-            return int(i);
-    }
-    return -1;
-}
 
 // `full`, or less in a slow build (KORIV_SOAK_DIVISOR).
 int soakCount(int full)
@@ -76,10 +65,8 @@ private slots:
     void addressClicksAnsweredLateAndOutOfOrder();
 
 private:
-    TapArea *tap(int index) const { return m_window->entryAt(0)->findChild<CustomScrollViewPage *>()->tile(index)->tapArea(); }
-    QPoint logoInWindow(int index) const { return tap(index)->mapTo(m_window.get(), tap(index)->imageRect().center()); }
-    void click(QPoint inWindow) { QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, inWindow); }
-    void clickBack();
+    void click(QPoint inWindow) { clickAt(m_window.get(), inWindow); }
+    void clickBack() { QVERIFY(koriv::clickBack(m_window.get())); }
     void verifyHomeAsNew();
 
     ScriptedUrlLauncher *m_launcher = nullptr;
@@ -93,8 +80,7 @@ void TestSoak::init()
     m_launcher = new ScriptedUrlLauncher;
     installUrlLauncher(m_launcher);
     m_window = createMainWindow(KorivPortal().build());
-    m_window->resize(1000, 800 + topBarHeight);
-    m_window->show();
+    QVERIFY(showWithBody(m_window.get(), {1000, 800}));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 }
@@ -107,28 +93,21 @@ void TestSoak::cleanup()
     m_uncaught.reset();
 }
 
-void TestSoak::clickBack()
-{
-    QToolButton *back = static_cast<Page *>(m_window->top())->topBar()->backButton();
-    QVERIFY(back);
-    click(back->mapTo(m_window.get(), back->rect().center()));
-}
-
 // One page, enabled and usable, with every tile enabled.
 void TestSoak::verifyHomeAsNew()
 {
     QCOMPARE(m_window->depth(), 1);
     QVERIFY(m_window->top()->isEnabled());
     for (size_t i = 0; i < portalTiles.size(); ++i)
-        QVERIFY(tap(int(i))->isEnabled());
+        QVERIFY(tileTap(m_window.get(), int(i))->isEnabled());
     QCOMPARE(QGuiApplication::topLevelWindows().size(), 1);
 }
 
 void TestSoak::noticesOpenAndClose_data()
 {
     QTest::addColumn<int>("tile");
-    QTest::newRow("BROXEN") << tileOf(TileAction::BroxenNotice);
-    QTest::newRow("ULMI") << tileOf(TileAction::UlmiNotice);
+    QTest::newRow("BROXEN") << tileIndexOf(TileAction::BroxenNotice);
+    QTest::newRow("ULMI") << tileIndexOf(TileAction::UlmiNotice);
 }
 
 void TestSoak::noticesOpenAndClose()
@@ -141,7 +120,7 @@ void TestSoak::noticesOpenAndClose()
     const QPoint shade(5, m_window->height() - 5);
 
     for (int i = 0; i < cycles; ++i) {
-        click(logoInWindow(tile));
+        clickTile(m_window.get(), tile);
         QCOMPARE(m_window->depth(), 2);
         QPointer<ModalDialog> dialog = qobject_cast<ModalDialog *>(m_window->top());
         QVERIFY(dialog);
@@ -149,7 +128,7 @@ void TestSoak::noticesOpenAndClose()
         switch (i % 3) {
         case 0: {
             QPushButton *ok = dialog->findChild<DialogCard *>()->buttons().first();
-            click(ok->mapTo(m_window.get(), ok->rect().center()));
+            clickOn(m_window.get(), ok);
             break;
         }
         case 1:
@@ -175,17 +154,17 @@ void TestSoak::noticesOpenAndClose()
 void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
 {
     const int cycles = soakCount(300);
-    const int ktvs = tileOf(TileAction::MapCatalogue);
+    const int ktvs = tileIndexOf(TileAction::MapCatalogue);
     int leftEarly = 0;
     int waitedFor = 0;
 
     for (int i = 0; i < cycles; ++i) {
-        click(logoInWindow(ktvs));
+        clickTile(m_window.get(), ktvs);
         QCOMPARE(m_window->depth(), 2);
         auto *list = qobject_cast<ListCartes *>(m_window->top());
         QVERIFY(list);
-        const int row = (i * 5) % 12;
         QListView *rows = list->list();
+        const int row = (i * 5) % rows->model()->rowCount();
         const QRect rect = rows->visualRect(rows->model()->index(row, 0));
         click(rows->viewport()->mapTo(m_window.get(), rect.center()));
         QCOMPARE(m_window->depth(), 3);
@@ -193,9 +172,9 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
         QVERIFY(carte);
 
         if (i % 10 == 0) {
-            QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*carte->mapView()), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*CarteTestAccess::mapView(*carte)), 30000);
             ++waitedFor;
-        } else if (!MapViewTestAccess::hasAllTiles(*carte->mapView())) {
+        } else if (!MapViewTestAccess::hasAllTiles(*CarteTestAccess::mapView(*carte))) {
             // Left while its tiles are still being decoded (or wait their turn).
             ++leftEarly;
         }
@@ -214,14 +193,14 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
     verifyHomeAsNew();
     QCOMPARE(m_uncaught->messages(), QStringList());
 
-    click(logoInWindow(ktvs));
+    clickTile(m_window.get(), ktvs);
     auto *list = qobject_cast<ListCartes *>(m_window->top());
     QVERIFY(list);
     QListView *rows = list->list();
-    click(rows->viewport()->mapTo(m_window.get(), rows->visualRect(rows->model()->index(11, 0)).center()));
+    click(rows->viewport()->mapTo(m_window.get(), rows->visualRect(rows->model()->index(rows->model()->rowCount() - 1, 0)).center()));
     auto *carte = qobject_cast<Carte *>(m_window->top());
     QVERIFY(carte);
-    QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*carte->mapView()), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*CarteTestAccess::mapView(*carte)), 30000);
 }
 
 void TestSoak::tilesOfPagesLeftEarlyGoNowhere()
@@ -338,7 +317,7 @@ void TestSoak::addressClicksAnsweredLateAndOutOfOrder()
     int mostPending = 0;
     for (int i = 0; i < clicks; ++i) {
         Ending &ending = endings[int(rng() % endings.size())];
-        click(logoInWindow(ending.tile));
+        clickTile(m_window.get(), ending.tile);
         ++ending.clicked;
         mostPending = qMax(mostPending, pendingDroppedResults() - pendingBefore);
         if (i % 7 == 0)
