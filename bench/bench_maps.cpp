@@ -19,12 +19,13 @@
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
 #include "maps/tiles/PackageTileSource.h"
-#include "portal/CustomScrollViewPage.h"
+#include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "ui/PageStack.h"
 #include "ui/PortalApplication.h"
 #include "ui/Theme.h"
+#include "ui/TopBar_p.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -198,7 +199,7 @@ public:
             return t.action == TileAction::MapCatalogue;
         });
         auto *home = m_window->findChild<CustomScrollViewPage *>();
-        TapArea *tap = home->tile(int(ktvs - portalTiles.begin()))->tapArea();
+        TapArea *tap = CustomScrollViewPageTestAccess::tile(*home, int(ktvs - portalTiles.begin()))->tapArea();
         QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
     }
 
@@ -237,7 +238,7 @@ public:
     void back()
     {
         QPointer<QWidget> page = m_window->top();
-        QToolButton *button = static_cast<Page *>(page.data())->topBar()->backButton();
+        QToolButton *button = TopBarTestAccess::backButton(*static_cast<Page *>(page.data())->topBar());
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         // Outside any event loop's exec(), deferred deletes wait to be sent.
         const bool deleted = spinUntil([&] {

@@ -25,13 +25,13 @@ public:
     // The map catalogue tile opens pages that draw their maps from `mapTiles`.
     explicit CustomScrollViewPage(TileSource &mapTiles, QWidget *parent = nullptr);
 
-    Tile *tile(int index) const { return m_tiles.at(index); }
-
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    friend struct CustomScrollViewPageTestAccess;
+
     void layOutGrid();
     void syncScrollBar();
 

@@ -25,14 +25,17 @@ public:
     Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QWidget *parent = nullptr);
 
     TapArea *tapArea() const { return m_tap; }
-    QLabel *label() const { return m_label; }
-    QRect innerRect() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    friend struct TileTestAccess;
+
+    // The panel less its margin: where the tap area and the label strip lie.
+    QRect innerRect() const;
+
     TapArea *m_tap;
     QLabel *m_label;
 };

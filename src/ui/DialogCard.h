@@ -25,14 +25,12 @@ public:
     // Enter on it runs `action`.
     QPushButton *addButton(const QString &text, std::function<void()> action);
 
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *messageLabel() const { return m_message; }
-    const QList<QPushButton *> &buttons() const { return m_buttons; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    friend struct DialogCardTestAccess;
+
     QLabel *m_title;
     QLabel *m_message;
     QHBoxLayout *m_actions;

@@ -57,11 +57,6 @@ TopBar::TopBar(const QString &title, TitlePlacement placement, QWidget *parent)
     layout->addWidget(m_title, 1);
 }
 
-QString TopBar::title() const
-{
-    return m_title->text();
-}
-
 void TopBar::addBackButton()
 {
     if (m_back)

@@ -17,11 +17,6 @@ public:
 
     TopBar(const QString &title, TitlePlacement placement, QWidget *parent = nullptr);
 
-    QString title() const;
-    QLabel *titleLabel() const { return m_title; }
-    // Null until the page stack has given the bar its back control.
-    QToolButton *backButton() const { return m_back; }
-
     // Adds the back control, which emits backRequested; the page stack calls
     // this for every page pushed above another.
     void addBackButton();
@@ -30,6 +25,8 @@ signals:
     void backRequested();
 
 private:
+    friend struct TopBarTestAccess;
+
     QLabel *m_title;
     QToolButton *m_back = nullptr;
 };

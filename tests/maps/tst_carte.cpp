@@ -5,6 +5,7 @@
 #include "maps/MapView_p.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
+#include "ui/TopBar_p.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -178,8 +179,8 @@ void TestCarte::showsTheMapAtTheTopFittedToTheWidth()
     QVERIFY(level + 1 == pyramid.levels || pyramid.levelSize(level + 1).width() < shown.width());
     verifyQuarters(view, shown);
 
-    QCOMPARE(carte->topBar()->title(), m_title);
-    QVERIFY(carte->topBar()->titleLabel()->alignment() & Qt::AlignLeft);
+    QCOMPARE(TopBarTestAccess::title(*carte->topBar()), m_title);
+    QVERIFY(TopBarTestAccess::titleLabel(*carte->topBar())->alignment() & Qt::AlignLeft);
     QCOMPARE(view->accessibleName(), m_title);
     QVERIFY(carte->findChildren<QScrollBar *>().isEmpty());
 
@@ -287,7 +288,7 @@ void TestCarte::unreadableMapLeavesTheBodyEmpty()
     const QImage shot = view->grab().toImage();
     for (QPoint at : {QPoint(0, 0), QPoint(400, 10), QPoint(799, 599), QPoint(400, 300)})
         QVERIFY(sameColour(shot.pixel(at), theme::pageBackground));
-    QCOMPARE(carte->topBar()->title(), m_title);
+    QCOMPARE(TopBarTestAccess::title(*carte->topBar()), m_title);
 
     clickBack();
     QCOMPARE(m_window->depth(), 1);

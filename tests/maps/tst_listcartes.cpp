@@ -11,6 +11,7 @@
 #include "ui/Page.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
+#include "ui/TopBar_p.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -137,10 +138,10 @@ void TestListCartes::listsEveryMapInCatalogueOrder()
         QCOMPARE(model->index(row, 0).data().toString(), expected.at(row));
 
     TopBar *bar = static_cast<Page *>(m_window->top())->topBar();
-    QCOMPARE(bar->title(), QStringLiteral("Liste des cartes"));
-    QVERIFY(bar->titleLabel()->alignment() & Qt::AlignLeft);
-    QVERIFY(bar->backButton());
-    QVERIFY(bar->titleLabel()->geometry().left() > bar->backButton()->geometry().right());
+    QCOMPARE(TopBarTestAccess::title(*bar), QStringLiteral("Liste des cartes"));
+    QVERIFY(TopBarTestAccess::titleLabel(*bar)->alignment() & Qt::AlignLeft);
+    QVERIFY(TopBarTestAccess::backButton(*bar));
+    QVERIFY(TopBarTestAccess::titleLabel(*bar)->geometry().left() > TopBarTestAccess::backButton(*bar)->geometry().right());
 }
 
 void TestListCartes::screenReadersSeeRowsNamedByTitle()
@@ -176,12 +177,12 @@ void TestListCartes::clickAnywhereOnARowOpensItsMap()
     Carte *carte = openedMap();
     QVERIFY(carte);
     QCOMPARE(&CarteTestAccess::card(*carte), &mapCatalogue[row]);
-    QCOMPARE(carte->topBar()->title(), rowText);
-    QVERIFY(!(carte->topBar()->titleLabel()->alignment() & Qt::AlignHCenter));
-    QVERIFY(carte->topBar()->backButton());
+    QCOMPARE(TopBarTestAccess::title(*carte->topBar()), rowText);
+    QVERIFY(!(TopBarTestAccess::titleLabel(*carte->topBar())->alignment() & Qt::AlignHCenter));
+    QVERIFY(TopBarTestAccess::backButton(*carte->topBar()));
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     if (row == valmorinRow()) {
-        QCOMPARE(carte->topBar()->title(), QStringLiteral("Carte du Valmorin"));
+        QCOMPARE(TopBarTestAccess::title(*carte->topBar()), QStringLiteral("Carte du Valmorin"));
         QCOMPARE(CarteTestAccess::card(*carte).imagePath, u"images/carteKTVS-REVUA3.png");
     }
 }
@@ -275,7 +276,7 @@ void TestListCartes::backFromAMapShowsTheRingIfTheMapWasOpenedFromTheKeyboard()
     QCOMPARE(m_window->depth(), 3);
     QCOMPARE(&CarteTestAccess::card(*openedMap()), &mapCatalogue[1]);
     // Back by a click in both cases: how the map was opened decides.
-    QToolButton *back = openedMap()->topBar()->backButton();
+    QToolButton *back = TopBarTestAccess::backButton(*openedMap()->topBar());
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, back->mapTo(m_window.get(), back->rect().center()));
     QCOMPARE(m_window->depth(), 2);
     QTRY_COMPARE(QApplication::focusWidget(), list());

@@ -1,11 +1,11 @@
 #include "KorivPortal.h"
 #include "portal/ContactNoticeTexts.h"
-#include "portal/CustomScrollViewPage.h"
+#include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
-#include "ui/DialogCard.h"
+#include "ui/DialogCard_p.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
 
@@ -69,14 +69,14 @@ private slots:
     void screenReadersSeeADialogNamedByItsTitle();
 
 private:
-    TapArea *tap(int index) const { return m_portal->grid->tile(index)->tapArea(); }
+    TapArea *tap(int index) const { return CustomScrollViewPageTestAccess::tile(*m_portal->grid, index)->tapArea(); }
     QPoint logoInWindow(int index) const;
     void click(QPoint inWindow);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     void openByClick(int index);
     ModalDialog *dialog() const { return qobject_cast<ModalDialog *>(m_portal->window->top()); }
     DialogCard *card() const { return dialog() ? dialog()->findChild<DialogCard *>() : nullptr; }
-    QPushButton *okButton() const { return card() && card()->buttons().size() == 1 ? card()->buttons().first() : nullptr; }
+    QPushButton *okButton() const { return card() && DialogCardTestAccess::buttons(*card()).size() == 1 ? DialogCardTestAccess::buttons(*card()).first() : nullptr; }
     QRect cardInWindow() const { return QRect(card()->mapTo(m_portal->window.get(), QPoint()), card()->size()); }
 
     std::unique_ptr<PortalWindow> m_portal;
@@ -136,10 +136,10 @@ void TestNotices::tileOpensItsNoticeOverTheHomePage()
 
     QWidget *home = m_portal->window->top();
     openByClick(tileIndex);
-    QCOMPARE(card()->titleLabel()->text(), title);
-    QCOMPARE(card()->messageLabel()->text(), message);
-    QVERIFY(card()->messageLabel()->wordWrap());
-    QCOMPARE(card()->buttons().size(), 1);
+    QCOMPARE(DialogCardTestAccess::titleLabel(*card())->text(), title);
+    QCOMPARE(DialogCardTestAccess::messageLabel(*card())->text(), message);
+    QVERIFY(DialogCardTestAccess::messageLabel(*card())->wordWrap());
+    QCOMPARE(DialogCardTestAccess::buttons(*card()).size(), 1);
     QCOMPARE(okButton()->text(), button);
     QVERIFY(okButton()->isVisible());
 
@@ -152,7 +152,7 @@ void TestNotices::tileOpensItsNoticeOverTheHomePage()
     QVERIFY(qAbs(c.center().x() - m_portal->window->rect().center().x()) <= 1);
     QVERIFY(qAbs(c.center().y() - m_portal->window->rect().center().y()) <= 1);
     QVERIFY(c.width() < m_portal->window->width() / 2);
-    QVERIFY(card()->messageLabel()->height() >= card()->messageLabel()->heightForWidth(card()->messageLabel()->width()));
+    QVERIFY(DialogCardTestAccess::messageLabel(*card())->height() >= DialogCardTestAccess::messageLabel(*card())->heightForWidth(DialogCardTestAccess::messageLabel(*card())->width()));
     QVERIFY(c.contains(okButton()->mapTo(m_portal->window.get(), okButton()->rect().bottomRight())));
     // The button sits at the right of the action row.
     QVERIFY(okButton()->geometry().right() > card()->width() * 3 / 4);
@@ -239,10 +239,10 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
 void TestNotices::clicksOnTheCardKeepItOpen()
 {
     openByClick(broxen);
-    QLabel *message = card()->messageLabel();
+    QLabel *message = DialogCardTestAccess::messageLabel(*card());
     click(message->mapTo(m_portal->window.get(), message->rect().center()));
     click(card()->mapTo(m_portal->window.get(), QPoint(4, card()->height() - 4)));  // the card's own margin
-    click(card()->titleLabel()->mapTo(m_portal->window.get(), QPoint(2, 2)));
+    click(DialogCardTestAccess::titleLabel(*card())->mapTo(m_portal->window.get(), QPoint(2, 2)));
     QCOMPARE(m_portal->window->depth(), 2);
 
     // Pressed on the shade, released on the card: not a click outside.
@@ -284,7 +284,7 @@ void TestNotices::homePageTakesNoInputWhileOpen()
     QTest::keyClick(tap(0), Qt::Key_Return);
     QCOMPARE(m_portal->window->depth(), 2);
     QCOMPARE(dialog(), first.data());
-    QCOMPARE(card()->titleLabel()->text(), QStringLiteral("Info BROXEN"));
+    QCOMPARE(DialogCardTestAccess::titleLabel(*card())->text(), QStringLiteral("Info BROXEN"));
 
     // A click on the ULMI tile's place lands on the shade: it closes the
     // notice and opens nothing.
@@ -369,8 +369,8 @@ void TestNotices::eachOpeningIsAFreshNoticeWithItsOwnTexts()
     for (const Expected &e : sequence) {
         openByClick(e.tile);
         QVERIFY(dialog() != previous.data());
-        QCOMPARE(card()->titleLabel()->text(), e.title.toString());
-        QCOMPARE(card()->messageLabel()->text(), e.message.toString());
+        QCOMPARE(DialogCardTestAccess::titleLabel(*card())->text(), e.title.toString());
+        QCOMPARE(DialogCardTestAccess::messageLabel(*card())->text(), e.message.toString());
         QCOMPARE(okButton()->text(), QStringLiteral("OK"));
         previous = dialog();
         click(okButton()->mapTo(m_portal->window.get(), okButton()->rect().center()));
@@ -398,7 +398,7 @@ void TestNotices::screenReadersSeeADialogNamedByItsTitle()
     QCOMPARE(dialogIface->role(), QAccessible::Dialog);
     QCOMPARE(dialogIface->text(QAccessible::Name), title);
 
-    QAccessibleInterface *messageIface = QAccessible::queryAccessibleInterface(card()->messageLabel());
+    QAccessibleInterface *messageIface = QAccessible::queryAccessibleInterface(DialogCardTestAccess::messageLabel(*card()));
     QCOMPARE(messageIface->role(), QAccessible::StaticText);
     QCOMPARE(messageIface->text(QAccessible::Name), message);
     QVERIFY(dialogIface->indexOfChild(messageIface) >= 0);

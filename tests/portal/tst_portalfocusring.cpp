@@ -5,12 +5,12 @@
 
 #include "maps/ListCartes.h"
 #include "maps/MapListView.h"
-#include "portal/CustomScrollViewPage.h"
+#include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
-#include "portal/Tile.h"
+#include "portal/Tile_p.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
-#include "ui/DialogCard.h"
+#include "ui/DialogCard_p.h"
 #include "ui/ModalDialog.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
@@ -67,7 +67,7 @@ private slots:
     void mapListOpenedFromTheKeyboardMarksItsCurrentRow();
 
 private:
-    Tile *tile(int index) const { return m_portal->grid->tile(index); }
+    Tile *tile(int index) const { return CustomScrollViewPageTestAccess::tile(*m_portal->grid, index); }
     QPoint logoInWindow(int index) const;
     void click(QPoint inWindow, Qt::MouseButton button = Qt::LeftButton);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
@@ -120,7 +120,7 @@ void TestPortalFocusRing::clickOk()
 {
     auto *dialog = qobject_cast<ModalDialog *>(m_portal->window->top());
     QVERIFY(dialog);
-    QPushButton *ok = dialog->findChild<DialogCard *>()->buttons().constFirst();
+    QPushButton *ok = DialogCardTestAccess::buttons(*dialog->findChild<DialogCard *>()).constFirst();
     click(ok->mapTo(m_portal->window.get(), ok->rect().center()));
 }
 
@@ -256,7 +256,7 @@ void TestPortalFocusRing::ringShowsOnlyWhenTheKeyboardBroughtTheFocus()
         QVERIFY(!isRing(before.pixelColor(p)));
     }
     // The ring adds no pixel of its colour to the label strip, text included.
-    const QRect label = t->label()->geometry();
+    const QRect label = TileTestAccess::label(*t)->geometry();
     QVERIFY(!label.isEmpty());
     for (int y = label.top(); y <= label.bottom(); ++y) {
         for (int x = label.left(); x <= label.right(); ++x) {
@@ -285,7 +285,7 @@ void TestPortalFocusRing::noticeButtonShowsTheRingOnlyWhenOpenedFromTheKeyboard(
         click(logoInWindow(notice));
     auto *dialog = qobject_cast<ModalDialog *>(m_portal->window->top());
     QVERIFY(dialog);
-    QPushButton *ok = dialog->findChild<DialogCard *>()->buttons().constFirst();
+    QPushButton *ok = DialogCardTestAccess::buttons(*dialog->findChild<DialogCard *>()).constFirst();
     QTRY_COMPARE(QApplication::focusWidget(), ok);
     moveMouseAway();
     const QImage shown = ok->grab().toImage();

@@ -1,9 +1,10 @@
 #include "PortalTestKit.h"
 
-#include "portal/CustomScrollViewPage.h"
+#include "portal/CustomScrollViewPage_p.h"
 #include "portal/Tile.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
+#include "ui/TopBar_p.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -73,7 +74,7 @@ int tileIndexOf(TileAction action)
 
 TapArea *tileTap(const PageStack *window, int index)
 {
-    return homeGrid(window)->tile(index)->tapArea();
+    return CustomScrollViewPageTestAccess::tile(*homeGrid(window), index)->tapArea();
 }
 
 void clickAt(PageStack *window, QPoint inWindow)
@@ -96,7 +97,7 @@ void clickTile(PageStack *window, int index)
 bool clickBack(PageStack *window)
 {
     const Page *page = topPage(window);
-    QToolButton *back = page && page == window->top() ? page->topBar()->backButton() : nullptr;
+    QToolButton *back = page && page == window->top() ? TopBarTestAccess::backButton(*page->topBar()) : nullptr;
     if (!back || !back->isVisible())
         return false;
     clickOn(window, back);

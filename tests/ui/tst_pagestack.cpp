@@ -1,5 +1,6 @@
 #include "ui/Page.h"
 #include "ui/PageStack.h"
+#include "ui/TopBar_p.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -68,10 +69,10 @@ void TestPageStack::cleanup()
 
 void TestPageStack::onlyPushedPagesHaveABackControl()
 {
-    QCOMPARE(m_home->topBar()->backButton(), nullptr);
+    QCOMPARE(TopBarTestAccess::backButton(*m_home->topBar()), nullptr);
     auto *pushed = tallPage(QStringLiteral("Second"));
     m_stack->push(pushed);
-    QToolButton *back = pushed->topBar()->backButton();
+    QToolButton *back = TopBarTestAccess::backButton(*pushed->topBar());
     QVERIFY(back);
     QVERIFY(back->isVisible());
     QCOMPARE(back->toolTip(), QStringLiteral("Back"));
@@ -83,7 +84,7 @@ void TestPageStack::backControlPopsThePageAtItsRealPosition()
 {
     QPointer<Page> pushed = tallPage(QStringLiteral("Second"));
     m_stack->push(pushed);
-    QToolButton *back = pushed->topBar()->backButton();
+    QToolButton *back = TopBarTestAccess::backButton(*pushed->topBar());
     QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
     QCOMPARE(m_stack->depth(), 1);
     QVERIFY(m_home->isVisible());
