@@ -14,7 +14,7 @@
 
 #include "KorivPortal.h"
 #include "maps/Carte_p.h"
-#include "maps/ListCartes.h"
+#include "maps/ListCartes_p.h"
 #include "maps/MapCatalogue.h"
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
@@ -207,7 +207,7 @@ public:
     // the pointer rests on the row that long first, as a hand on a mouse does.
     std::unique_ptr<PaintWatch> clickMap(int row, int hoverMs = 0)
     {
-        MapListView *list = static_cast<ListCartes *>(m_window->top())->list();
+        MapListView *list = ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->top()));
         const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
         if (hoverMs > 0) {
             QTest::mouseMove(list->viewport(), at);

@@ -19,9 +19,10 @@ public:
     // The maps it opens draw their tiles from `tiles`.
     explicit ListCartes(TileSource &tiles, QWidget *parent = nullptr);
 
-    MapListView *list() const;
-
 private:
+    friend struct ListCartesTestAccess;
+
+    MapListView *list() const;
     void open(int row);
 
     TileSource &m_tiles;

@@ -1,6 +1,6 @@
 #include "KorivPortal.h"
 #include "maps/Carte_p.h"
-#include "maps/ListCartes.h"
+#include "maps/ListCartes_p.h"
 #include "maps/MapCatalogue.h"
 #include "maps/MapListView.h"
 #include "maps/MapRowDelegate.h"
@@ -72,7 +72,7 @@ private:
     void clickRow(int row, Spot spot, Qt::MouseButton button = Qt::LeftButton);
     void clickBack() { QVERIFY(koriv::clickBack(m_window.get())); }
     bool ringAt(int row) const;
-    MapListView *list() const { return static_cast<ListCartes *>(m_window->entryAt(1))->list(); }
+    MapListView *list() const { return ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->entryAt(1))); }
     Carte *openedMap() const { return qobject_cast<Carte *>(m_window->top()); }
 
     std::unique_ptr<PageStack> m_window;

@@ -2,7 +2,7 @@
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
 #include "maps/Carte_p.h"
-#include "maps/ListCartes.h"
+#include "maps/ListCartes_p.h"
 #include "maps/MapCatalogue.h"
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
@@ -323,7 +323,7 @@ void TestMapView::goingBackAndReopeningStartsAtTheDefaultView()
     const int valmorinRow = int(valmorin - mapCatalogue.begin());
     m_tiles->addSolidMap(valmorin->imagePath.toString(), {4961, 3508});
     m_window->push(new ListCartes(*m_tiles));
-    auto *list = static_cast<ListCartes *>(m_window->top())->list();
+    auto *list = ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->top()));
     const auto openRow = [&] {
         const QRect row = list->visualRect(list->model()->index(valmorinRow, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());

@@ -4,7 +4,7 @@
 #include "KorivPortal.h"
 #include "maps/Carte_p.h"
 #include "maps/MapCatalogue.h"
-#include "maps/ListCartes.h"
+#include "maps/ListCartes_p.h"
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
 #include "portal/CustomScrollViewPage_p.h"
@@ -79,7 +79,7 @@ void TestExtremeWidths::cleanup()
 
 void TestExtremeWidths::clickMapRow(int row)
 {
-    MapListView *list = qobject_cast<ListCartes *>(m_window->top())->list();
+    MapListView *list = ListCartesTestAccess::list(*qobject_cast<ListCartes *>(m_window->top()));
     click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
 }
 
@@ -126,7 +126,7 @@ void TestExtremeWidths::verifyLaidOut(Screen screen, int width)
         }
         break;
     case Screen::MapList: {
-        MapListView *list = static_cast<ListCartes *>(top)->list();
+        MapListView *list = ListCartesTestAccess::list(*static_cast<ListCartes *>(top));
         QCOMPARE(list->visualRect(list->model()->index(0, 0)).width(), list->viewport()->width());
         QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
         break;

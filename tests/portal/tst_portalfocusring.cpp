@@ -3,7 +3,7 @@
 // map list opened from the keyboard; never after a click of any button. It is
 // drawn on the tile's outline, clear of the label.
 
-#include "maps/ListCartes.h"
+#include "maps/ListCartes_p.h"
 #include "maps/MapListView.h"
 #include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
@@ -320,7 +320,7 @@ void TestPortalFocusRing::mapListOpenedFromTheKeyboardMarksItsCurrentRow()
     }
     auto *page = qobject_cast<ListCartes *>(m_portal->window->top());
     QVERIFY(page);
-    MapListView *list = page->list();
+    MapListView *list = ListCartesTestAccess::list(*page);
     QTRY_COMPARE(QApplication::focusWidget(), list);
     moveMouseAway();
     const QRect first = list->visualRect(list->model()->index(0, 0));

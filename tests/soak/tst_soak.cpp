@@ -7,7 +7,7 @@
 #include "KorivPortal.h"
 #include "launcher/UrlLauncher_p.h"
 #include "maps/Carte_p.h"
-#include "maps/ListCartes.h"
+#include "maps/ListCartes_p.h"
 #include "maps/MapListView.h"
 #include "maps/MapCatalogue.h"
 #include "maps/MapView_p.h"
@@ -163,7 +163,7 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
         QCOMPARE(m_window->depth(), 2);
         auto *list = qobject_cast<ListCartes *>(m_window->top());
         QVERIFY(list);
-        QListView *rows = list->list();
+        QListView *rows = ListCartesTestAccess::list(*list);
         const int row = (i * 5) % rows->model()->rowCount();
         const QRect rect = rows->visualRect(rows->model()->index(row, 0));
         click(rows->viewport()->mapTo(m_window.get(), rect.center()));
@@ -196,7 +196,7 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
     clickTile(m_window.get(), ktvs);
     auto *list = qobject_cast<ListCartes *>(m_window->top());
     QVERIFY(list);
-    QListView *rows = list->list();
+    QListView *rows = ListCartesTestAccess::list(*list);
     click(rows->viewport()->mapTo(m_window.get(), rows->visualRect(rows->model()->index(rows->model()->rowCount() - 1, 0)).center()));
     auto *carte = qobject_cast<Carte *>(m_window->top());
     QVERIFY(carte);

@@ -1,0 +1,16 @@
+#pragma once
+
+// Not part of the product's interface: what tests and the benchmark read from
+// the map list page.
+
+#include "ListCartes.h"
+
+namespace koriv {
+
+struct Q_AUTOTEST_EXPORT ListCartesTestAccess
+{
+    // The page's rows.
+    static MapListView *list(const ListCartes &page) { return page.list(); }
+};
+
+} // namespace koriv
