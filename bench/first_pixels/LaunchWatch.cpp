@@ -110,7 +110,8 @@ LaunchWatch::~LaunchWatch()
 
 LaunchTiming LaunchWatch::time(const std::string &program, Readiness readiness, int timeoutMs)
 {
-    Run run{readiness};
+    Run run;
+    run.readiness = readiness;
     int started[2];
     if (pipe2(started, O_CLOEXEC) != 0)
         return {false, "pipe failed"};
