@@ -40,10 +40,17 @@ MapListView::MapListView(TileSource &tiles, QWidget *parent)
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         emit opened(index.row());
     });
-    connect(FocusRing::instance(), &FocusRing::changed, this, [this](QWidget *widget) {
+    m_focusRingWatch = connect(FocusRing::instance(), &FocusRing::changed, this, [this](QWidget *widget) {
         if (widget == this)
             viewport()->update();
     });
+}
+
+MapListView::~MapListView()
+{
+    // Destroying the widget hides it, which moves the focus and signals the
+    // focus ring; by then this is no longer a MapListView.
+    disconnect(m_focusRingWatch);
 }
 
 void MapListView::keyPressEvent(QKeyEvent *event)

@@ -19,6 +19,7 @@ class MapListView : public QListView
 
 public:
     explicit MapListView(TileSource &tiles, QWidget *parent = nullptr);
+    ~MapListView() override;
 
 signals:
     void opened(int row);
@@ -28,6 +29,7 @@ protected:
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
+    QMetaObject::Connection m_focusRingWatch;  // ended before the list is taken apart
     void aimPrefetch(const QModelIndex &index);
     void prefetch();
 

@@ -28,10 +28,17 @@ Tile::Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QW
     m_label->setFont(font);
     m_label->raise();
 
-    connect(FocusRing::instance(), &FocusRing::changed, this, [this](QWidget *widget) {
+    m_focusRingWatch = connect(FocusRing::instance(), &FocusRing::changed, this, [this](QWidget *widget) {
         if (widget == m_tap)
             update();
     });
+}
+
+Tile::~Tile()
+{
+    // Destroying the widget hides it, which moves the focus and signals the
+    // focus ring; by then this is no longer a Tile.
+    disconnect(m_focusRingWatch);
 }
 
 QRect Tile::innerRect() const

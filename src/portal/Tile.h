@@ -23,6 +23,7 @@ class Tile : public QWidget
 
 public:
     Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QWidget *parent = nullptr);
+    ~Tile() override;
 
     TapArea *tapArea() const { return m_tap; }
 
@@ -31,6 +32,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QMetaObject::Connection m_focusRingWatch;  // ended before the tile is taken apart
     friend struct TileTestAccess;
 
     // The panel less its margin: where the tap area and the label strip lie.
