@@ -1,5 +1,7 @@
 #include "maps/view/MapViewport.h"
 
+#include "maps/tiles/TilePackageFormat.h"
+
 #include <QTest>
 
 #include <cmath>
@@ -20,11 +22,7 @@ bool onDevicePixel(qreal logical, qreal dpr)
 
 MapPyramid pyramidOf(QSize natural, int tileSize)
 {
-    MapPyramid pyramid{natural, tileSize, 1};
-    while (pyramid.levelSize(pyramid.levels - 1).width() > tileSize
-           || pyramid.levelSize(pyramid.levels - 1).height() > tileSize)
-        ++pyramid.levels;
-    return pyramid;
+    return {natural, tileSize, tilepackage::levelCount(natural, tileSize)};
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ScriptedTileSource.h"
 
+#include "maps/tiles/TilePackageFormat.h"
+
 #include <QTimer>
 
 using namespace koriv;
@@ -8,11 +10,7 @@ namespace {
 
 MapPyramid pyramidFor(QSize natural, int tileSize)
 {
-    MapPyramid pyramid{natural, tileSize, 1};
-    while (pyramid.levelSize(pyramid.levels - 1).width() > tileSize
-           || pyramid.levelSize(pyramid.levels - 1).height() > tileSize)
-        ++pyramid.levels;
-    return pyramid;
+    return {natural, tileSize, tilepackage::levelCount(natural, tileSize)};
 }
 
 } // namespace
