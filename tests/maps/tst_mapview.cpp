@@ -1,4 +1,5 @@
 #include "KorivPortal.h"
+#include "support/MapPointAt.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
 #include "maps/Carte_p.h"
@@ -180,7 +181,7 @@ void TestMapView::zoomGestures()
         QVERIFY(!viewport().isDefault());
     }
     const QRect before = MapViewTestAccess::imageRect(*view);
-    const QPointF anchor = viewport().mapPoint(at);
+    const QPointF anchor = mapPointAt(viewport(), natural, at);
     perform(view, gesture, at);
 
     QCOMPARE(viewport().zoomPercent(), percent);
@@ -193,7 +194,7 @@ void TestMapView::zoomGestures()
             QCOMPARE(MapViewTestAccess::imageRect(*view), before);
     } else if (anchored) {
         // The map point under the pointer (or the centre, for keys) stays there.
-        const QPointF now = viewport().mapPoint(at);
+        const QPointF now = mapPointAt(viewport(), natural, at);
         QVERIFY2(qAbs(now.x() - anchor.x()) < 0.01 && qAbs(now.y() - anchor.y()) < 0.01,
                  qPrintable(QStringLiteral("(%1, %2) moved to (%3, %4)").arg(anchor.x()).arg(anchor.y())
                                 .arg(now.x()).arg(now.y())));

@@ -1,6 +1,7 @@
 #include "maps/view/MapViewport.h"
 
 #include "maps/tiles/TilePackageFormat.h"
+#include "support/MapPointAt.h"
 
 #include <QTest>
 
@@ -143,11 +144,12 @@ void TestMapViewport::zoomKeepsTheMapPointUnderThePointer()
 
     MapViewport viewport(natural, {1000, 800}, dpr);
     for (qreal factor : factors) {
-        const QPointF before = viewport.mapPoint(at);
-        QVERIFY(viewport.zoomBy(factor, at));
-        QVERIFY2(near(viewport.mapPoint(at), before, 1e-6 * natural.width()),
+        const QPointF before = mapPointAt(viewport, natural, at);
+        QVERIFY(viewport.zoomTo(viewport.scale() * factor, at));
+        const QPointF after = mapPointAt(viewport, natural, at);
+        QVERIFY2(near(after, before, 1e-6 * natural.width()),
                  qPrintable(QStringLiteral("(%1, %2) moved to (%3, %4)").arg(before.x()).arg(before.y())
-                                .arg(viewport.mapPoint(at).x()).arg(viewport.mapPoint(at).y())));
+                                .arg(after.x()).arg(after.y())));
     }
 }
 

@@ -34,7 +34,7 @@ void MapViewport::reset()
 
 int MapViewport::zoomPercent() const
 {
-    return int(std::lround(zoom() * 100));
+    return int(std::lround(m_scale * m_dpr * 100));
 }
 
 qreal MapViewport::defaultScale() const

@@ -23,13 +23,9 @@ namespace koriv {
 class MapViewport
 {
 public:
-    static constexpr qreal maxZoom = 4.0;
-
     MapViewport() = default;
     MapViewport(QSize natural, QSize view, qreal devicePixelRatio);
 
-    QSize natural() const { return m_natural; }
-    QSize view() const { return m_view; }
     qreal devicePixelRatio() const { return m_dpr; }
 
     // A new view size or pixel ratio: the default view stays the default;
@@ -39,31 +35,20 @@ public:
     bool isDefault() const { return m_default; }
     void reset();
 
-    // Logical pixels per image pixel, and device pixels per image pixel
-    // (1.0 is 100 %).
+    // Logical pixels per image pixel.
     qreal scale() const { return m_scale; }
-    qreal zoom() const { return m_scale * m_dpr; }
-    // The zoom as a whole percentage, as the view shows it.
+    // Device pixels per image pixel as a whole percentage (100 is one image
+    // pixel per device pixel), as the view shows it.
     int zoomPercent() const;
-    qreal minScale() const;
-    qreal maxScale() const;
-    qreal defaultScale() const;
 
     // Zooms to `scale`, kept within range, so that the map point under `at`
     // stays there (as far as the bounds allow). Returns whether anything changed.
     bool zoomTo(qreal scale, QPointF at);
-    bool zoomBy(qreal factor, QPointF at) { return zoomTo(m_scale * factor, at); }
     // Moves the map by `delta`, within the bounds. Does nothing at the default view.
     bool pan(QPointF delta);
 
     // Where the whole map lies in the view (mostly outside it when zoomed in).
     QRectF mapRect() const;
-    // The map point (image pixels) shown at view point `at`.
-    QPointF mapPoint(QPointF at) const;
-    // The view's x or y of an image pixel edge, on a device pixel, so that
-    // neighbouring tiles drawn between such edges share them exactly.
-    qreal viewX(qreal imageX) const;
-    qreal viewY(qreal imageY) const;
 
     // The finest pyramid level needed at this zoom: the smallest level that
     // is still at least as large as the map on the screen.
@@ -75,6 +60,17 @@ public:
     QRectF tileTarget(const MapPyramid &pyramid, const TileKey &key) const;
 
 private:
+    static constexpr qreal maxZoom = 4.0;
+
+    qreal minScale() const;
+    qreal maxScale() const;
+    qreal defaultScale() const;
+    // The map point (image pixels) shown at view point `at`.
+    QPointF mapPoint(QPointF at) const;
+    // The view's x or y of an image pixel edge, on a device pixel, so that
+    // neighbouring tiles drawn between such edges share them exactly.
+    qreal viewX(qreal imageX) const;
+    qreal viewY(qreal imageY) const;
     void clamp();
     qreal snap(qreal logical) const;
 
