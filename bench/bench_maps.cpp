@@ -18,7 +18,7 @@
 #include "maps/MapCatalogue.h"
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
-#include "maps/tiles/PackageTileSource.h"
+#include "maps/tiles/PackageTileSource_p.h"
 #include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
@@ -394,7 +394,8 @@ int session()
 int big(const QString &package, const QString &map)
 {
     Driver driver;
-    PackageTileSource tiles(package, {});
+    const std::unique_ptr<PackageTileSource> source = PackageTileSourceTestAccess::at(package);
+    PackageTileSource &tiles = *source;
     const std::optional<MapPyramid> pyramid = tiles.pyramid(map);
     if (!pyramid)
         qFatal("no map %s in %s", qPrintable(map), qPrintable(package));

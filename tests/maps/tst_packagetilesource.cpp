@@ -7,7 +7,7 @@
 
 #include "PyramidWriter.h"
 #include "maps/MapCatalogue.h"
-#include "maps/tiles/PackageTileSource.h"
+#include "maps/tiles/PackageTileSource_p.h"
 #include "maps/tiles/TilePackageFormat.h"
 
 #include <QBuffer>
@@ -213,10 +213,10 @@ void TestPackageTileSource::init()
 
 std::unique_ptr<PackageTileSource> TestPackageTileSource::sourceFor(const QString &path, qint64 cacheBytes)
 {
-    PackageTileSource::Options options;
+    PackageTileSourceTestAccess::Options options;
     options.cacheBytes = cacheBytes;
     options.decoders = 1;  // one at a time: decoded in the order they are taken
-    return std::make_unique<PackageTileSource>(path, options);
+    return PackageTileSourceTestAccess::at(path, options);
 }
 
 void TestPackageTileSource::pyramidDescribesTheMap()

@@ -11,7 +11,7 @@
 #include "maps/MapListView.h"
 #include "maps/MapCatalogue.h"
 #include "maps/MapView_p.h"
-#include "maps/tiles/PackageTileSource.h"
+#include "maps/tiles/PackageTileSource_p.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
@@ -207,10 +207,11 @@ void TestSoak::tilesOfPagesLeftEarlyGoNowhere()
 {
     // The tile source as map pages use it: each page asks for the tiles of
     // its first view and is mostly gone before they are decoded.
-    PackageTileSource::Options options;
+    PackageTileSourceTestAccess::Options options;
     options.cacheBytes = 8 * 1024 * 1024;  // a view's tiles and some more
     options.decoders = 1;  // in order: once a later tile is served, the earlier ones are done
-    PackageTileSource source(options);
+    const std::unique_ptr<PackageTileSource> tiles = PackageTileSourceTestAccess::built(options);
+    PackageTileSource &source = *tiles;
     const int cycles = soakCount(300);
     QList<TileKey> wantedByLivePage;
     QList<TileKey> strays;  // announced when no live page wanted them

@@ -43,21 +43,17 @@ QString describe(const TileKey &key)
 } // namespace
 
 PackageTileSource::PackageTileSource(QObject *parent)
-    : PackageTileSource(Options(), parent)
+    : PackageTileSource(builtTilePackagePath(), builtTilePackage().indexSha1, builtTilePackage().size, Options(),
+                        parent)
 {
 }
 
-PackageTileSource::PackageTileSource(const Options &options, QObject *parent)
-    : PackageTileSource(builtTilePackagePath(), options, parent)
-{
-    const BuiltTilePackage built = builtTilePackage();
-    m_expectedIndexSha1 = built.indexSha1;
-    m_expectedSize = built.size;
-}
-
-PackageTileSource::PackageTileSource(const QString &path, const Options &options, QObject *parent)
+PackageTileSource::PackageTileSource(const QString &path, const QByteArray &indexSha1, qint64 size,
+                                     const Options &options, QObject *parent)
     : TileSource(parent)
     , m_path(path)
+    , m_expectedIndexSha1(indexSha1)
+    , m_expectedSize(size)
 {
     keepTilesOutOfTheHeap();
     m_cache.setMaxCost(options.cacheBytes);

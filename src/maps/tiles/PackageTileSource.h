@@ -23,6 +23,18 @@ class PackageTileSource : public TileSource
     Q_OBJECT
 
 public:
+    // The package built with this executable (builtTilePackagePath()),
+    // checked against the size and index digest compiled into it.
+    explicit PackageTileSource(QObject *parent = nullptr);
+    ~PackageTileSource() override;
+
+    std::optional<MapPyramid> pyramid(const QString &map) const override;
+    QImage tile(const TileKey &key) override;
+    void request(QObject *requester, const QList<TileKey> &keys) override;
+
+private:
+    friend struct PackageTileSourceTestAccess;
+
     struct Options
     {
         // Decoded tiles kept at most. At 100 % a 1000 x 800 view shows up to
@@ -34,19 +46,11 @@ public:
         int decoders = 0;
     };
 
-    // The package built with this executable (builtTilePackagePath()),
-    // checked against the size and index digest compiled into it.
-    explicit PackageTileSource(QObject *parent = nullptr);
-    PackageTileSource(const Options &options, QObject *parent = nullptr);
-    // Any well-formed package at `path`, such as one made apart by the tiler.
-    PackageTileSource(const QString &path, const Options &options, QObject *parent = nullptr);
-    ~PackageTileSource() override;
+    // The package at `path`, checked against `indexSha1` and `size` unless
+    // they are empty and 0.
+    PackageTileSource(const QString &path, const QByteArray &indexSha1, qint64 size, const Options &options,
+                      QObject *parent);
 
-    std::optional<MapPyramid> pyramid(const QString &map) const override;
-    QImage tile(const TileKey &key) override;
-    void request(QObject *requester, const QList<TileKey> &keys) override;
-
-private:
     const TilePackage *package() const;
     void forget(QObject *requester);
     bool isWanted(const TileKey &key) const;
