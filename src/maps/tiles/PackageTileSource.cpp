@@ -5,6 +5,7 @@
 #include "TilePackage.h"
 #include "maps/MapsLog.h"
 
+#include <QMutex>
 #include <QThread>
 
 #include <algorithm>
@@ -42,6 +43,18 @@ QString describe(const TileKey &key)
 
 } // namespace
 
+// The tiles waiting for a decoder, most wanted first, and those a decoder has
+// taken and whose result the UI thread has not yet received. The decoders
+// take their next tile from here as soon as they are done with the last, so
+// they never wait on the UI thread.
+struct PackageTileSource::DecodeQueue
+{
+    QMutex mutex;
+    QList<TileKey> waiting;
+    QSet<TileKey> taken;
+    int decoders = 0;  // running
+};
+
 PackageTileSource::PackageTileSource(QObject *parent)
     : PackageTileSource(builtTilePackagePath(), builtTilePackage().indexSha1, builtTilePackage().size, Options(),
                         parent)
@@ -54,6 +67,7 @@ PackageTileSource::PackageTileSource(const QString &path, const QByteArray &inde
     , m_path(path)
     , m_expectedIndexSha1(indexSha1)
     , m_expectedSize(size)
+    , m_queue(std::make_shared<DecodeQueue>())
 {
     keepTilesOutOfTheHeap();
     m_cache.setMaxCost(options.cacheBytes);
@@ -64,7 +78,10 @@ PackageTileSource::PackageTileSource(const QString &path, const QByteArray &inde
 PackageTileSource::~PackageTileSource()
 {
     // The decoders post their results to this object: none may still run.
-    m_pool.clear();
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->waiting.clear();
+    }
     m_pool.waitForDone();
 }
 
@@ -103,13 +120,15 @@ void PackageTileSource::request(QObject *requester, const QList<TileKey> &keys)
     m_wanted.insert(requester, keys);
     // Announced from the event loop, never from inside the requester's call.
     QMetaObject::invokeMethod(this, [this, requester] { announceKnown(requester); }, Qt::QueuedConnection);
-    decodeMore();
+    decodeWanted();
 }
 
 void PackageTileSource::forget(QObject *requester)
 {
-    if (m_wanted.remove(requester))
+    if (m_wanted.remove(requester)) {
         disconnect(requester, &QObject::destroyed, this, nullptr);
+        decodeWanted();
+    }
 }
 
 void PackageTileSource::announceKnown(QObject *requester)
@@ -132,52 +151,79 @@ bool PackageTileSource::isWanted(const TileKey &key) const
     });
 }
 
-// The most wanted tile not yet decoded: every requester's first, then every
-// requester's second, and so on.
-std::optional<TileKey> PackageTileSource::nextToDecode() const
+// The wanted tiles not yet decoded nor being decoded, most wanted first:
+// every requester's first, then every requester's second, and so on.
+// Called with the queue locked.
+QList<TileKey> PackageTileSource::toDecode() const
 {
     qsizetype longest = 0;
     for (const QList<TileKey> &keys : m_wanted)
         longest = std::max(longest, keys.size());
+    QList<TileKey> order;
+    QSet<TileKey> listed;
     for (qsizetype rank = 0; rank < longest; ++rank) {
         for (const QList<TileKey> &keys : m_wanted) {
             if (rank >= keys.size())
                 continue;
             const TileKey &key = keys[rank];
-            if (!m_cache.contains(key) && !m_failed.contains(key) && !m_decoding.contains(key))
-                return key;
+            if (m_cache.contains(key) || m_failed.contains(key) || m_queue->taken.contains(key) || listed.contains(key))
+                continue;
+            listed.insert(key);
+            order.append(key);
         }
     }
-    return std::nullopt;
+    return order;
 }
 
-void PackageTileSource::decodeMore()
+// Replaces the queue with what is wanted now, and starts decoders for it.
+void PackageTileSource::decodeWanted()
 {
     const std::shared_ptr<const TilePackage> source = package() ? m_package : nullptr;
-    while (m_decoding.size() < m_pool.maxThreadCount()) {
-        const std::optional<TileKey> key = nextToDecode();
-        if (!key)
-            return;
-        m_decoding.insert(*key);
-        const std::optional<MapPyramid> shape = source ? source->pyramid(key->map) : std::nullopt;
-        const QSize expected = shape ? shape->tileRect(*key).size() : QSize();
-        m_pool.start([this, source, key = *key, expected] {
+    QMutexLocker lock(&m_queue->mutex);
+    m_queue->waiting = toDecode();
+    const qsizetype idle = m_pool.maxThreadCount() - m_queue->decoders;
+    const qsizetype starting = std::min<qsizetype>(idle, m_queue->waiting.size());
+    m_queue->decoders += int(std::max<qsizetype>(starting, 0));
+    lock.unlock();
+    for (qsizetype i = 0; i < starting; ++i)
+        decodeFrom(source);
+}
+
+// One decoder: takes tiles off the queue until it is empty.
+void PackageTileSource::decodeFrom(std::shared_ptr<const TilePackage> source)
+{
+    m_pool.start([this, queue = m_queue, source = std::move(source)] {
+        forever {
+            TileKey key;
+            {
+                QMutexLocker lock(&queue->mutex);
+                if (queue->waiting.isEmpty()) {
+                    --queue->decoders;
+                    return;
+                }
+                key = queue->waiting.takeFirst();
+                queue->taken.insert(key);
+            }
             QString error = QStringLiteral("the map package cannot be read");
             QImage image;
             if (source) {
+                // A tile that can be read belongs to a map of the package.
                 const QByteArray bytes = source->read(key, &error);
                 if (!bytes.isNull())
-                    image = decodeTile(bytes, expected, &error);
+                    image = decodeTile(bytes, source->pyramid(key.map)->tileRect(key).size(), &error);
             }
             QMetaObject::invokeMethod(this, [this, key, image, error] { decoded(key, image, error); },
                                       Qt::QueuedConnection);
-        });
-    }
+        }
+    });
 }
 
 void PackageTileSource::decoded(const TileKey &key, const QImage &image, const QString &error)
 {
-    m_decoding.remove(key);
+    {
+        QMutexLocker lock(&m_queue->mutex);
+        m_queue->taken.remove(key);
+    }
     if (image.isNull()) {
         m_failed.insert(key);
         qCWarning(lcMaps).noquote() << describe(key) << "left empty:" << error;
@@ -190,7 +236,6 @@ void PackageTileSource::decoded(const TileKey &key, const QImage &image, const Q
         else
             emit tileReady(key);
     }
-    decodeMore();
 }
 
 } // namespace koriv

@@ -51,11 +51,14 @@ private:
     PackageTileSource(const QString &path, const QByteArray &indexSha1, qint64 size, const Options &options,
                       QObject *parent);
 
+    struct DecodeQueue;
+
     const TilePackage *package() const;
     void forget(QObject *requester);
     bool isWanted(const TileKey &key) const;
-    std::optional<TileKey> nextToDecode() const;
-    void decodeMore();
+    QList<TileKey> toDecode() const;
+    void decodeWanted();
+    void decodeFrom(std::shared_ptr<const TilePackage> source);
     void decoded(const TileKey &key, const QImage &image, const QString &error);
     void announceKnown(QObject *requester);
 
@@ -66,7 +69,7 @@ private:
     mutable bool m_opened = false;
 
     QHash<QObject *, QList<TileKey>> m_wanted;
-    QSet<TileKey> m_decoding;
+    std::shared_ptr<DecodeQueue> m_queue;
     QSet<TileKey> m_failed;
     QCache<TileKey, QImage> m_cache;
     QThreadPool m_pool;
