@@ -8,9 +8,9 @@
 #include "PyramidWriter.h"
 #include "maps/MapCatalogue.h"
 #include "maps/tiles/PackageTileSource_p.h"
+#include "maps/tiles/TileCodec.h"
 #include "maps/tiles/TilePackageFormat.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
@@ -80,34 +80,12 @@ double meanDifference(const QImage &a, const QImage &b)
     return double(sum) / (3.0 * a.width() * a.height());
 }
 
-QByteArray png(const QImage &image)
+// A well-formed tile of 16 x 16 pixels whose header declares `length` bytes
+// of pixels.
+QByteArray tileDeclaring(quint32 length)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "png");
-    return bytes;
-}
-
-quint32 crc32(QByteArrayView data)
-{
-    quint32 crc = 0xffffffffu;
-    for (char byte : data) {
-        crc ^= quint8(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
-
-// A well-formed PNG whose header declares `width` x `height` but that holds
-// the pixels of a 16 x 16 image.
-QByteArray pngDeclaring(quint32 width, quint32 height)
-{
-    QByteArray bytes = png(QImage(16, 16, QImage::Format_RGB32));
-    qToBigEndian(width, bytes.data() + 16);
-    qToBigEndian(height, bytes.data() + 20);
-    qToBigEndian(crc32(QByteArrayView(bytes).sliced(12, 17)), bytes.data() + 29);  // "IHDR" and its data
+    QByteArray bytes = encodeTile(QImage(16, 16, QImage::Format_RGB32));
+    qToBigEndian(length, bytes.data() + 1);
     return bytes;
 }
 
@@ -176,6 +154,8 @@ private slots:
     void abandonedRequestsGetNothing();
     void cacheEvictsLeastRecentlyUsed();
     void damagedTileFailsAlone();
+    void tilesKeepTheirPixels_data();
+    void tilesKeepTheirPixels();
     void lyingTileRefused_data();
     void lyingTileRefused();
     void damagedPackageNeverCrashes_data();
@@ -358,27 +338,58 @@ void TestPackageTileSource::damagedTileFailsAlone()
     QCOMPARE(ready.count(), 2);
 }
 
+void TestPackageTileSource::tilesKeepTheirPixels_data()
+{
+    QTest::addColumn<QImage>("tile");
+    QImage translucent(256, 256, QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y) {
+        for (int x = 0; x < translucent.width(); ++x)
+            translucent.setPixel(x, y, qRgba(x, y, (x * y) % 256, (x + 2 * y) % 256));
+    }
+    QTest::newRow("opaque") << m_map.copy(0, 0, tileSize, tileSize);
+    QTest::newRow("translucent") << translucent;
+    QTest::newRow("an edge tile, odd sizes") << m_map.copy(987, 0, 13, 201);
+    QTest::newRow("another pixel format") << m_map.copy(0, 0, 40, 30).convertToFormat(QImage::Format_RGB888);
+}
+
+void TestPackageTileSource::tilesKeepTheirPixels()
+{
+    QFETCH(QImage, tile);
+    QString error;
+    const QImage decoded = decodeTile(encodeTile(tile), tile.size(), &error);
+    QVERIFY2(!decoded.isNull(), qPrintable(error));
+    const QImage::Format expected = tile.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    QCOMPARE(decoded.format(), expected);
+    QCOMPARE(decoded, tile.convertToFormat(expected));
+}
+
 void TestPackageTileSource::lyingTileRefused_data()
 {
     QTest::addColumn<QByteArray>("tile");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("declares 40000 x 40000") << pngDeclaring(40000, 40000) << "declares 40000 x 40000";
-    QTest::newRow("declares 1 x 1") << pngDeclaring(1, 1) << "declares 1 x 1";
-    QTest::newRow("smaller than its place") << png(QImage(128, 256, QImage::Format_RGB32)) << "declares 128 x 256";
-    QTest::newRow("not an image") << QByteArray(4000, 'x') << "declares -1 x -1";
-    QByteArray cut = png(m_map.copy(0, 0, tileSize, tileSize));
+    QTest::addColumn<bool>("inflated");  // zlib reports the damage too, through Qt's own warning
+    QTest::newRow("declares 4 GiB") << tileDeclaring(0xffffffffu) << "declares 4294967295 bytes" << false;
+    QTest::newRow("declares one pixel") << tileDeclaring(4) << "declares 4 bytes" << false;
+    QTest::newRow("smaller than its place") << encodeTile(QImage(128, 256, QImage::Format_RGB32))
+                                            << "declares 131072 bytes" << false;
+    QTest::newRow("not a tile") << QByteArray(4000, 'x') << "has no known pixel format (byte 120)" << false;
+    QTest::newRow("too short to declare anything") << QByteArray("O\0\4", 3) << "is too short" << false;
+    QByteArray cut = encodeTile(m_map.copy(0, 0, tileSize, tileSize));
     cut.truncate(cut.size() / 2);
-    QTest::newRow("pixels cut short") << cut << "cannot be decoded";
+    QTest::newRow("pixels cut short") << cut << "cannot be decoded" << true;
 }
 
 void TestPackageTileSource::lyingTileRefused()
 {
     QFETCH(QByteArray, tile);
     QFETCH(QString, reason);
+    QFETCH(bool, inflated);
     QVERIFY(write(m_path, oneTilePackage(tile)));
     const auto source = sourceFor(m_path);
     QObject view;
     QSignalSpy failed(source.get(), &TileSource::tileFailed);
+    if (inflated)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^qUncompress"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left empty.*" + QRegularExpression::escape(reason)));
     source->request(&view, {key(0, 0, 0)});
     QTRY_COMPARE(failed.count(), 1);
@@ -396,7 +407,7 @@ void TestPackageTileSource::damagedPackageNeverCrashes_data()
     const Damage headerZeroed = [](QByteArray b) { return b.replace(0, tp::headerSize, QByteArray(tp::headerSize, 0)); };
     const Damage indexFlipped = [](QByteArray b) { b[b.size() - 5] = char(b[b.size() - 5] ^ 1); return b; };
     const Damage indexMoved = [](QByteArray b) { qToLittleEndian<qint64>(8, b.data() + 16); return b; };
-    const Damage replaced = [](QByteArray) { return oneTilePackage(png(QImage(256, 256, QImage::Format_RGB32))); };
+    const Damage replaced = [](QByteArray) { return oneTilePackage(encodeTile(QImage(256, 256, QImage::Format_RGB32))); };
     QTest::newRow("truncated") << truncated << false << "no map can be shown.*does not fit";
     QTest::newRow("empty") << emptied << false << "no map can be shown.*not a map package";
     QTest::newRow("header zeroed") << headerZeroed << false << "no map can be shown.*not a map package";

@@ -1,10 +1,10 @@
 #include "PyramidWriter.h"
 
-#include <QBuffer>
+#include "maps/tiles/TileCodec.h"
+
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QThreadPool>
 
 namespace tp = koriv::tilepackage;
@@ -25,16 +25,6 @@ QImage readWhole(const QString &file, QString *error)
     }
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
                                                          : QImage::Format_RGB32);
-}
-
-QByteArray encodePng(const QImage &tile)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "png");
-    writer.write(tile);
-    return bytes;
 }
 
 } // namespace
@@ -89,11 +79,11 @@ bool PyramidWriter::addLevel(const QImage &level, QString *error)
     QList<QByteArray> encoded(rects.size());
     QThreadPool pool;
     for (qsizetype i = 0; i < rects.size(); ++i)
-        pool.start([&level, &rects, &encoded, i] { encoded[i] = encodePng(level.copy(rects[i])); });
+        pool.start([&level, &rects, &encoded, i] { encoded[i] = koriv::encodeTile(level.copy(rects[i])); });
     pool.waitForDone();
-    for (const QByteArray &png : std::as_const(encoded)) {
-        m_index.tiles.append({m_size, png.size(), QCryptographicHash::hash(png, QCryptographicHash::Sha1)});
-        if (!append(png, error))
+    for (const QByteArray &tile : std::as_const(encoded)) {
+        m_index.tiles.append({m_size, tile.size(), QCryptographicHash::hash(tile, QCryptographicHash::Sha1)});
+        if (!append(tile, error))
             return false;
     }
     return true;

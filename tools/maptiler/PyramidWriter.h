@@ -6,7 +6,7 @@
 #include <QSaveFile>
 #include <QString>
 
-// Writes a tile package: add() cuts each map into its pyramid of PNG tiles
+// Writes a tile package: add() cuts each map into its pyramid of tiles
 // and appends them; finish() appends the index and puts the package in place.
 // Holds one map, and the next level down, at a time.
 class PyramidWriter

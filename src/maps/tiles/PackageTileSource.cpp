@@ -1,7 +1,7 @@
 #include "PackageTileSource.h"
 
 #include "BuiltTilePackage.h"
-#include "TileDecoder.h"
+#include "TileCodec.h"
 #include "TilePackage.h"
 #include "maps/MapsLog.h"
 

@@ -14,7 +14,7 @@ namespace koriv {
 // and the portal that reads it:
 //
 //   header   magic "KORIVTIL", version, where the index lies, its SHA-1
-//   tiles    each an encoded image (PNG), one after another
+//   tiles    each an encoded tile (TileCodec.h), one after another
 //   index    each map's asset path and pyramid, then every tile's place,
 //            length and SHA-1: map by map, level by level, row by row
 //
@@ -23,7 +23,7 @@ namespace koriv {
 namespace tilepackage {
 
 inline constexpr char magic[] = "KORIVTIL";
-inline constexpr quint32 version = 1;
+inline constexpr quint32 version = 2;  // 1 held PNG tiles
 inline constexpr int headerSize = 52;
 inline constexpr int digestSize = 20;  // SHA-1
 inline constexpr qint64 maxIndexSize = 64 * 1024 * 1024;

@@ -1,0 +1,63 @@
+#include "TileCodec.h"
+
+#include <QtEndian>
+
+namespace koriv {
+
+namespace {
+
+constexpr qsizetype formatSize = 1;
+constexpr qsizetype lengthSize = 4;  // qCompress's length of the pixels
+
+} // namespace
+
+QByteArray encodeTile(const QImage &tile)
+{
+    const bool alpha = tile.hasAlphaChannel();
+    const QImage pixels = tile.convertToFormat(alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QByteArray words(qsizetype(pixels.width()) * pixels.height() * 4, Qt::Uninitialized);
+    for (int y = 0; y < pixels.height(); ++y) {
+        qToLittleEndian<quint32>(pixels.constScanLine(y), pixels.width(),
+                                 words.data() + qsizetype(y) * pixels.width() * 4);
+    }
+    return (alpha ? tilecodec::premultiplied : tilecodec::opaque) + qCompress(words);
+}
+
+QImage decodeTile(const QByteArray &bytes, QSize expected, QString *error)
+{
+    if (bytes.size() < formatSize + lengthSize) {
+        *error = QStringLiteral("is too short to be a tile (%1 bytes)").arg(bytes.size());
+        return {};
+    }
+    QImage::Format format;
+    switch (bytes.at(0)) {
+    case tilecodec::opaque: format = QImage::Format_RGB32; break;
+    case tilecodec::premultiplied: format = QImage::Format_ARGB32_Premultiplied; break;
+    default:
+        *error = QStringLiteral("has no known pixel format (byte %1)").arg(quint8(bytes.at(0)));
+        return {};
+    }
+    const qint64 expectedLength = qint64(expected.width()) * expected.height() * 4;
+    const quint32 declared = qFromBigEndian<quint32>(bytes.constData() + formatSize);
+    if (expected.isEmpty() || declared != expectedLength) {
+        *error = QStringLiteral("declares %1 bytes of pixels where %2 x %3 pixels (%4 bytes) were expected")
+                         .arg(declared).arg(expected.width()).arg(expected.height()).arg(expectedLength);
+        return {};
+    }
+    auto *pixels = new QByteArray(qUncompress(reinterpret_cast<const uchar *>(bytes.constData()) + formatSize,
+                                              bytes.size() - formatSize));
+    if (pixels->size() != expectedLength) {
+        delete pixels;
+        *error = QStringLiteral("cannot be decoded: its pixels are damaged or cut short");
+        return {};
+    }
+    // Native order in place: nothing to do on little-endian machines.
+    uchar *words = reinterpret_cast<uchar *>(pixels->data());
+    qFromLittleEndian<quint32>(words, qsizetype(expected.width()) * expected.height(), words);
+    // The image takes the inflated bytes over as they are, read-only: a copy
+    // that is painted on gets pixels of its own.
+    return QImage(static_cast<const uchar *>(words), expected.width(), expected.height(), expected.width() * 4,
+                  format, [](void *owned) { delete static_cast<QByteArray *>(owned); }, pixels);
+}
+
+} // namespace koriv

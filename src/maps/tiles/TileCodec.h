@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace koriv {
+
+// How a tile's pixels are stored in the tile package: one byte for the pixel
+// format, then the pixels row by row, 32 bits each in little-endian order,
+// compressed with zlib as qCompress() writes it (their length first, big
+// endian). Decoding is one inflate straight into the final pixels, about
+// twice as fast as PNG for these tiles, at about the same size.
+namespace tilecodec {
+
+inline constexpr char opaque = 'O';         // QImage::Format_RGB32
+inline constexpr char premultiplied = 'P';  // QImage::Format_ARGB32_Premultiplied
+
+} // namespace tilecodec
+
+// The stored form of `tile`, converted to one of the two formats above.
+QByteArray encodeTile(const QImage &tile);
+
+// Decodes one tile's bytes, which must declare exactly the pixels of
+// `expected`: a tile that declares any other length is refused before
+// anything is allocated for them. Null, with the reason in `error`, on
+// failure. Safe from any thread.
+QImage decodeTile(const QByteArray &bytes, QSize expected, QString *error);
+
+} // namespace koriv
