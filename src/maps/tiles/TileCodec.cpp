@@ -6,6 +6,8 @@ namespace koriv {
 
 namespace {
 
+constexpr char opaque = 'O';
+constexpr char premultiplied = 'P';
 constexpr qsizetype formatSize = 1;
 constexpr qsizetype lengthSize = 4;  // qCompress's length of the pixels
 
@@ -20,7 +22,7 @@ QByteArray encodeTile(const QImage &tile)
         qToLittleEndian<quint32>(pixels.constScanLine(y), pixels.width(),
                                  words.data() + qsizetype(y) * pixels.width() * 4);
     }
-    return (alpha ? tilecodec::premultiplied : tilecodec::opaque) + qCompress(words);
+    return (alpha ? premultiplied : opaque) + qCompress(words);
 }
 
 QImage decodeTile(const QByteArray &bytes, QSize expected, QString *error)
@@ -31,8 +33,8 @@ QImage decodeTile(const QByteArray &bytes, QSize expected, QString *error)
     }
     QImage::Format format;
     switch (bytes.at(0)) {
-    case tilecodec::opaque: format = QImage::Format_RGB32; break;
-    case tilecodec::premultiplied: format = QImage::Format_ARGB32_Premultiplied; break;
+    case opaque: format = QImage::Format_RGB32; break;
+    case premultiplied: format = QImage::Format_ARGB32_Premultiplied; break;
     default:
         *error = QStringLiteral("has no known pixel format (byte %1)").arg(quint8(bytes.at(0)));
         return {};

@@ -8,16 +8,12 @@
 namespace koriv {
 
 // How a tile's pixels are stored in the tile package: one byte for the pixel
-// format, then the pixels row by row, 32 bits each in little-endian order,
-// compressed with zlib as qCompress() writes it (their length first, big
-// endian). Decoding is one inflate straight into the final pixels, about
-// twice as fast as PNG for these tiles, at about the same size.
-namespace tilecodec {
-
-inline constexpr char opaque = 'O';         // QImage::Format_RGB32
-inline constexpr char premultiplied = 'P';  // QImage::Format_ARGB32_Premultiplied
-
-} // namespace tilecodec
+// format ('O' opaque, as QImage::Format_RGB32, or 'P', premultiplied alpha,
+// as QImage::Format_ARGB32_Premultiplied), then the pixels row by row, 32 bits
+// each in little-endian order, compressed with zlib as qCompress() writes it
+// (their length first, big endian). Decoding is one inflate straight into the
+// final pixels, about twice as fast as PNG for these tiles, at about the same
+// size.
 
 // The stored form of `tile`, converted to one of the two formats above.
 QByteArray encodeTile(const QImage &tile);
