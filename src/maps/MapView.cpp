@@ -74,9 +74,13 @@ MapView::~MapView()
 
 QRect MapView::imageRect() const
 {
-    if (!m_pyramid || !m_hasPixels)
+    if (!m_source || !m_pyramid)
         return {};
-    return m_viewport.mapRect().toRect();
+    const QList<TileKey> keys = m_viewport.visibleTiles(*m_pyramid, m_map, m_viewport.level(*m_pyramid));
+    const bool drawable = std::any_of(keys.cbegin(), keys.cend(), [this](const TileKey &key) {
+        return !m_failed.contains(key) && (!m_source->tile(key).isNull() || standIn(key));
+    });
+    return drawable ? m_viewport.mapRect().toRect() : QRect();
 }
 
 // --- tiles -----------------------------------------------------------------
@@ -97,10 +101,6 @@ void MapView::requestTiles()
     }
     keys += m_viewport.visibleTiles(*m_pyramid, m_map, level);
     keys.removeIf([this](const TileKey &key) { return m_failed.contains(key); });
-    if (!m_hasPixels)
-        m_hasPixels = std::any_of(keys.cbegin(), keys.cend(), [this](const TileKey &key) {
-            return !m_source->tile(key).isNull();
-        });
     if (keys == m_requested)
         return;
     m_requested = keys;
@@ -111,8 +111,7 @@ void MapView::tileArrived(const TileKey &key)
 {
     if (key.map != m_map || !isVisible() || !m_pyramid)
         return;
-    m_hasPixels = true;
-    update(m_viewport.tileTarget(*m_pyramid, key).toAlignedRect().adjusted(-1, -1, 1, 1));
+    updateTile(key);
 }
 
 void MapView::tileLost(const TileKey &key)
@@ -121,7 +120,13 @@ void MapView::tileLost(const TileKey &key)
         return;
     m_failed.insert(key);
     if (isVisible())
-        update(m_viewport.tileTarget(*m_pyramid, key).toAlignedRect().adjusted(-1, -1, 1, 1));
+        updateTile(key);
+}
+
+// Repaints where `key` is drawn, with the pixel its smooth edges may touch.
+void MapView::updateTile(const TileKey &key)
+{
+    update(m_viewport.tileTarget(*m_pyramid, key).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 bool MapView::hasAllTiles() const
@@ -160,11 +165,10 @@ void MapView::paintEvent(QPaintEvent *event)
         const QRectF target = m_viewport.tileTarget(*m_pyramid, key);
         if (!target.intersects(dirty) || m_failed.contains(key))
             continue;
-        const QImage tile = m_source->tile(key);
-        if (!tile.isNull()) {
-            m_hasPixels = true;
+        if (const QImage tile = m_source->tile(key); !tile.isNull()) {
             painter.drawImage(target, tile, QRectF(tile.rect()));
-        } else if (drawStandIn(painter, key, target)) {
+        } else if (const std::optional<StandIn> coarser = standIn(key)) {
+            painter.drawImage(target, coarser->tile, coarser->source);
             ++report.standIns;
         } else {
             ++report.blank;
@@ -175,8 +179,7 @@ void MapView::paintEvent(QPaintEvent *event)
         m_paintObserver(report);
 }
 
-// Draws the part of the finest coarser tile at hand that covers `key`.
-bool MapView::drawStandIn(QPainter &painter, const TileKey &key, const QRectF &target)
+std::optional<MapView::StandIn> MapView::standIn(const TileKey &key) const
 {
     const QRect inLevel = m_pyramid->tileRect(key);
     const QSize levelSize = m_pyramid->levelSize(key.level);
@@ -193,10 +196,9 @@ bool MapView::drawStandIn(QPainter &painter, const TileKey &key, const QRectF &t
         const QRect coarserRect = m_pyramid->tileRect(coarser);
         const QRectF source(inLevel.left() * sx - coarserRect.left(), inLevel.top() * sy - coarserRect.top(),
                             inLevel.width() * sx, inLevel.height() * sy);
-        painter.drawImage(target, tile, source.intersected(QRectF(tile.rect())));
-        return true;
+        return StandIn{tile, source.intersected(QRectF(tile.rect()))};
     }
-    return false;
+    return std::nullopt;
 }
 
 void MapView::paintIndicator(QPainter &painter)

@@ -68,7 +68,15 @@ private:
     void requestTiles();
     void tileArrived(const TileKey &key);
     void tileLost(const TileKey &key);
-    bool drawStandIn(QPainter &painter, const TileKey &key, const QRectF &target);
+    void updateTile(const TileKey &key);
+    // What can be drawn in place of `key` until it arrives: the part of the
+    // finest coarser tile at hand that covers it.
+    struct StandIn
+    {
+        QImage tile;
+        QRectF source;
+    };
+    std::optional<StandIn> standIn(const TileKey &key) const;
     void describeView();
     void paintIndicator(QPainter &painter);
     void updateCursor();
@@ -82,7 +90,6 @@ private:
     MapViewport m_viewport;
     QList<TileKey> m_requested;
     QSet<TileKey> m_failed;
-    bool m_hasPixels = false;
     bool m_dragging = false;
     QPointF m_dragFrom;
     QTimer m_indicatorHold;
