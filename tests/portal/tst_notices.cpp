@@ -1,6 +1,6 @@
 #include "KorivPortal.h"
 #include "portal/ContactNoticeTexts.h"
-#include "portal/CustomScrollViewPage_p.h"
+#include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "support/PortalTestKit.h"
@@ -69,8 +69,7 @@ private slots:
     void screenReadersSeeADialogNamedByItsTitle();
 
 private:
-    TapArea *tap(int index) const { return CustomScrollViewPageTestAccess::tile(*m_portal->grid, index)->tapArea(); }
-    QPoint logoInWindow(int index) const;
+    TapArea *tap(int index) const { return tileTap(m_portal->window.get(), index); }
     void click(QPoint inWindow);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     void openByClick(int index);
@@ -96,11 +95,6 @@ void TestNotices::cleanup()
     m_portal.reset();
 }
 
-QPoint TestNotices::logoInWindow(int index) const
-{
-    return tap(index)->mapTo(m_portal->window.get(), tap(index)->imageRect().center());
-}
-
 // Through the window, as the window system delivers a click: whatever lies
 // on top at that point receives it.
 void TestNotices::click(QPoint inWindow)
@@ -116,7 +110,7 @@ void TestNotices::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
 
 void TestNotices::openByClick(int index)
 {
-    click(logoInWindow(index));
+    click(logoInWindow(m_portal->window.get(), index));
     QCOMPARE(m_portal->window->depth(), 2);
     QVERIFY(card());
 }
@@ -214,7 +208,7 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
         const QRect viewport(m_portal->grid->mapTo(m_portal->window.get(), QPoint()), m_portal->grid->size());
         QPoint spot;
         for (size_t i = 0; i < portalTiles.size() && spot.isNull(); ++i) {
-            const QPoint p = logoInWindow(int(i));
+            const QPoint p = logoInWindow(m_portal->window.get(), int(i));
             if (portalTiles[i].action == TileAction::OpenAddress && viewport.contains(p) && !cardInWindow().contains(p))
                 spot = p;
         }
@@ -289,8 +283,8 @@ void TestNotices::homePageTakesNoInputWhileOpen()
     // A click on the ULMI tile's place lands on the shade: it closes the
     // notice and opens nothing.
     bar->setValue(bar->maximum());
-    QVERIFY(!cardInWindow().contains(logoInWindow(ulmi)));
-    click(logoInWindow(ulmi));
+    QVERIFY(!cardInWindow().contains(logoInWindow(m_portal->window.get(), ulmi)));
+    click(logoInWindow(m_portal->window.get(), ulmi));
     QCOMPARE(m_portal->window->depth(), 1);
     QVERIFY(m_portal->launcher.calls().isEmpty());
 }

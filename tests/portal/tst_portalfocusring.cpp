@@ -68,7 +68,6 @@ private slots:
 
 private:
     Tile *tile(int index) const { return CustomScrollViewPageTestAccess::tile(*m_portal->grid, index); }
-    QPoint logoInWindow(int index) const;
     void click(QPoint inWindow, Qt::MouseButton button = Qt::LeftButton);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     void moveMouseAway();
@@ -90,12 +89,6 @@ void TestPortalFocusRing::init()
 void TestPortalFocusRing::cleanup()
 {
     m_portal.reset();
-}
-
-QPoint TestPortalFocusRing::logoInWindow(int index) const
-{
-    TapArea *tap = tileTap(m_portal->window.get(), index);
-    return tap->mapTo(m_portal->window.get(), tap->imageRect().center());
 }
 
 // Through the window, as the window system delivers them.
@@ -129,52 +122,52 @@ void TestPortalFocusRing::takeFocus(Route route, int target)
     PageStack *window = m_portal->window.get();
     switch (route) {
     case Route::Tab:
-        click(logoInWindow(target - 1), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), target - 1), Qt::RightButton);
         key(Qt::Key_Tab);
         break;
     case Route::Backtab:
-        click(logoInWindow(target + 1), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), target + 1), Qt::RightButton);
         key(Qt::Key_Backtab, Qt::ShiftModifier);
         break;
     case Route::RightArrow:
-        click(logoInWindow(target - 1), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), target - 1), Qt::RightButton);
         key(Qt::Key_Right);
         break;
     case Route::LeftArrow:
-        click(logoInWindow(target + 1), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), target + 1), Qt::RightButton);
         key(Qt::Key_Left);
         break;
     case Route::KeyAfterRightClick:
-        click(logoInWindow(target), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), target), Qt::RightButton);
         key(Qt::Key_Home);
         break;
     case Route::Click:
-        click(logoInWindow(target));
+        click(logoInWindow(m_portal->window.get(), target));
         break;
     case Route::RightClick:
-        click(logoInWindow(target), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), target), Qt::RightButton);
         break;
     case Route::TabThenClick:
-        click(logoInWindow(target - 1), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), target - 1), Qt::RightButton);
         key(Qt::Key_Tab);
-        click(logoInWindow(target));
+        click(logoInWindow(m_portal->window.get(), target));
         break;
     case Route::TabThenRightClick:
-        click(logoInWindow(target - 1), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), target - 1), Qt::RightButton);
         key(Qt::Key_Tab);
-        click(logoInWindow(target), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), target), Qt::RightButton);
         break;
     case Route::NoticeByKeyClosedByClick:
     case Route::NoticeByKeyClosedByEscape:
     case Route::ListByKeyBackByClick:
-        click(logoInWindow(target - 1), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), target - 1), Qt::RightButton);
         key(Qt::Key_Tab);
         key(Qt::Key_Return);
         break;
     case Route::NoticeByClickClosedByClick:
     case Route::NoticeByClickClosedByEscape:
     case Route::ListByClickBackByClick:
-        click(logoInWindow(target));
+        click(logoInWindow(m_portal->window.get(), target));
         break;
     }
 
@@ -282,7 +275,7 @@ void TestPortalFocusRing::noticeButtonShowsTheRingOnlyWhenOpenedFromTheKeyboard(
     if (byKeyboard)
         key(Qt::Key_Return);
     else
-        click(logoInWindow(notice));
+        click(logoInWindow(m_portal->window.get(), notice));
     auto *dialog = qobject_cast<ModalDialog *>(m_portal->window->top());
     QVERIFY(dialog);
     QPushButton *ok = DialogCardTestAccess::buttons(*dialog->findChild<DialogCard *>()).constFirst();
@@ -312,11 +305,11 @@ void TestPortalFocusRing::mapListOpenedFromTheKeyboardMarksItsCurrentRow()
     QFETCH(bool, byKeyboard);
     const int maps = tileIndexOf(TileAction::MapCatalogue);
     if (byKeyboard) {
-        click(logoInWindow(maps - 1), Qt::RightButton);
+        click(logoInWindow(m_portal->window.get(), maps - 1), Qt::RightButton);
         key(Qt::Key_Tab);
         key(Qt::Key_Return);
     } else {
-        click(logoInWindow(maps));
+        click(logoInWindow(m_portal->window.get(), maps));
     }
     auto *page = qobject_cast<ListCartes *>(m_portal->window->top());
     QVERIFY(page);

@@ -77,6 +77,12 @@ TapArea *tileTap(const PageStack *window, int index)
     return CustomScrollViewPageTestAccess::tile(*homeGrid(window), index)->tapArea();
 }
 
+QPoint logoInWindow(const PageStack *window, int index)
+{
+    const TapArea *tap = tileTap(window, index);
+    return tap->mapTo(window, tap->imageRect().center());
+}
+
 void clickAt(PageStack *window, QPoint inWindow)
 {
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, inWindow);
@@ -89,9 +95,8 @@ void clickOn(PageStack *window, const QWidget *widget)
 
 void clickTile(PageStack *window, int index)
 {
-    TapArea *tap = tileTap(window, index);
-    homeGrid(window)->ensureWidgetVisible(tap);
-    clickAt(window, tap->mapTo(window, tap->imageRect().center()));
+    homeGrid(window)->ensureWidgetVisible(tileTap(window, index));
+    clickAt(window, logoInWindow(window, index));
 }
 
 bool clickBack(PageStack *window)

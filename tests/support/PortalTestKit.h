@@ -42,6 +42,9 @@ int tileIndexOf(TileAction action);
 // The tap area (the clickable inner area) of tile `index` on the home page.
 TapArea *tileTap(const PageStack *window, int index);
 
+// The centre of tile `index`'s logo, in `window`'s coordinates.
+QPoint logoInWindow(const PageStack *window, int index);
+
 // A left click at `inWindow`, delivered as the window system delivers it: to
 // whatever lies there.
 void clickAt(PageStack *window, QPoint inWindow);
