@@ -9,6 +9,7 @@
 #include "maps/MapCatalogue.h"
 #include "maps/tiles/PackageTileSource_p.h"
 #include "maps/tiles/TileCodec.h"
+#include "maps/tiles/TileMemory.h"
 #include "maps/tiles/TilePackageFormat.h"
 
 #include <QCoreApplication>
@@ -356,7 +357,8 @@ void TestPackageTileSource::tilesKeepTheirPixels()
 {
     QFETCH(QImage, tile);
     QString error;
-    const QImage decoded = decodeTile(encodeTile(tile), tile.size(), &error);
+    const auto memory = TileMemory::create(tileBytes);
+    const QImage decoded = decodeTile(encodeTile(tile), tile.size(), *memory, &error);
     QVERIFY2(!decoded.isNull(), qPrintable(error));
     const QImage::Format expected = tile.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
     QCOMPARE(decoded.format(), expected);
@@ -367,29 +369,25 @@ void TestPackageTileSource::lyingTileRefused_data()
 {
     QTest::addColumn<QByteArray>("tile");
     QTest::addColumn<QString>("reason");
-    QTest::addColumn<bool>("inflated");  // zlib reports the damage too, through Qt's own warning
-    QTest::newRow("declares 4 GiB") << tileDeclaring(0xffffffffu) << "declares 4294967295 bytes" << false;
-    QTest::newRow("declares one pixel") << tileDeclaring(4) << "declares 4 bytes" << false;
+    QTest::newRow("declares 4 GiB") << tileDeclaring(0xffffffffu) << "declares 4294967295 bytes";
+    QTest::newRow("declares one pixel") << tileDeclaring(4) << "declares 4 bytes";
     QTest::newRow("smaller than its place") << encodeTile(QImage(128, 256, QImage::Format_RGB32))
-                                            << "declares 131072 bytes" << false;
-    QTest::newRow("not a tile") << QByteArray(4000, 'x') << "has no known pixel format (byte 120)" << false;
-    QTest::newRow("too short to declare anything") << QByteArray("O\0\4", 3) << "is too short" << false;
+                                            << "declares 131072 bytes";
+    QTest::newRow("not a tile") << QByteArray(4000, 'x') << "has no known pixel format (byte 120)";
+    QTest::newRow("too short to declare anything") << QByteArray("O\0\4", 3) << "is too short";
     QByteArray cut = encodeTile(m_map.copy(0, 0, tileSize, tileSize));
     cut.truncate(cut.size() / 2);
-    QTest::newRow("pixels cut short") << cut << "cannot be decoded" << true;
+    QTest::newRow("pixels cut short") << cut << "cannot be decoded";
 }
 
 void TestPackageTileSource::lyingTileRefused()
 {
     QFETCH(QByteArray, tile);
     QFETCH(QString, reason);
-    QFETCH(bool, inflated);
     QVERIFY(write(m_path, oneTilePackage(tile)));
     const auto source = sourceFor(m_path);
     QObject view;
     QSignalSpy failed(source.get(), &TileSource::tileFailed);
-    if (inflated)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^qUncompress"));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("left empty.*" + QRegularExpression::escape(reason)));
     source->request(&view, {key(0, 0, 0)});
     QTRY_COMPARE(failed.count(), 1);

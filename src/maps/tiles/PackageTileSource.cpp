@@ -2,6 +2,7 @@
 
 #include "BuiltTilePackage.h"
 #include "TileCodec.h"
+#include "TileMemory.h"
 #include "TilePackage.h"
 #include "maps/MapsLog.h"
 
@@ -9,10 +10,6 @@
 #include <QThread>
 
 #include <algorithm>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace koriv {
 
@@ -22,18 +19,6 @@ int decoderCount(int asked)
 {
     // One core is left to the UI thread when there are more than two.
     return asked > 0 ? asked : std::clamp(QThread::idealThreadCount() - 1, 2, 4);
-}
-
-// Decoded tiles are blocks of 256 KiB, made on the decoder threads and freed
-// when evicted. glibc would soon take such blocks from its heaps instead of
-// mapping each one, and its heaps then grow with every map panned across:
-// with the threshold fixed, each tile is mapped alone and given back whole.
-void keepTilesOutOfTheHeap()
-{
-#if defined(__GLIBC__)
-    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 128 * 1024) == 1;
-    Q_UNUSED(fixed);
-#endif
 }
 
 QString describe(const TileKey &key)
@@ -69,7 +54,6 @@ PackageTileSource::PackageTileSource(const QString &path, const QByteArray &inde
     , m_expectedSize(size)
     , m_queue(std::make_shared<DecodeQueue>())
 {
-    keepTilesOutOfTheHeap();
     m_cache.setMaxCost(options.cacheBytes);
     m_pool.setMaxThreadCount(decoderCount(options.decoders));
     m_pool.setObjectName(QStringLiteral("koriv tile decoders"));
@@ -91,8 +75,12 @@ const TilePackage *PackageTileSource::package() const
         m_opened = true;
         QString error;
         m_package = TilePackage::open(m_path, m_expectedIndexSha1, m_expectedSize, &error);
-        if (!m_package)
+        if (m_package) {
+            const qsizetype side = m_package->largestTileSize();
+            m_memory = TileMemory::create(side * side * 4);
+        } else {
             qCWarning(lcMaps).noquote() << "no map can be shown:" << error;
+        }
     }
     return m_package.get();
 }
@@ -179,6 +167,7 @@ QList<TileKey> PackageTileSource::toDecode() const
 void PackageTileSource::decodeWanted()
 {
     const std::shared_ptr<const TilePackage> source = package() ? m_package : nullptr;
+    const std::shared_ptr<TileMemory> memory = m_memory;
     QMutexLocker lock(&m_queue->mutex);
     m_queue->waiting = toDecode();
     const qsizetype idle = m_pool.maxThreadCount() - m_queue->decoders;
@@ -186,13 +175,13 @@ void PackageTileSource::decodeWanted()
     m_queue->decoders += int(std::max<qsizetype>(starting, 0));
     lock.unlock();
     for (qsizetype i = 0; i < starting; ++i)
-        decodeFrom(source);
+        decodeFrom(source, memory);
 }
 
 // One decoder: takes tiles off the queue until it is empty.
-void PackageTileSource::decodeFrom(std::shared_ptr<const TilePackage> source)
+void PackageTileSource::decodeFrom(std::shared_ptr<const TilePackage> source, std::shared_ptr<TileMemory> memory)
 {
-    m_pool.start([this, queue = m_queue, source = std::move(source)] {
+    m_pool.start([this, queue = m_queue, source = std::move(source), memory = std::move(memory)] {
         forever {
             TileKey key;
             {
@@ -210,7 +199,7 @@ void PackageTileSource::decodeFrom(std::shared_ptr<const TilePackage> source)
                 // A tile that can be read belongs to a map of the package.
                 const QByteArray bytes = source->read(key, &error);
                 if (!bytes.isNull())
-                    image = decodeTile(bytes, source->pyramid(key.map)->tileRect(key).size(), &error);
+                    image = decodeTile(bytes, source->pyramid(key.map)->tileRect(key).size(), *memory, &error);
             }
             QMetaObject::invokeMethod(this, [this, key, image, error] { decoded(key, image, error); },
                                       Qt::QueuedConnection);
@@ -228,7 +217,7 @@ void PackageTileSource::decoded(const TileKey &key, const QImage &image, const Q
         m_failed.insert(key);
         qCWarning(lcMaps).noquote() << describe(key) << "left empty:" << error;
     } else {
-        m_cache.insert(key, new QImage(image), image.sizeInBytes());
+        m_cache.insert(key, new QImage(image), m_memory->blockBytes());  // each holds a whole block
     }
     if (isWanted(key)) {
         if (image.isNull())

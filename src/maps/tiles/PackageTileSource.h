@@ -11,6 +11,7 @@
 
 namespace koriv {
 
+class TileMemory;
 class TilePackage;
 
 // The map tiles of a tile package (see TilePackage), decoded on a thread
@@ -58,7 +59,7 @@ private:
     bool isWanted(const TileKey &key) const;
     QList<TileKey> toDecode() const;
     void decodeWanted();
-    void decodeFrom(std::shared_ptr<const TilePackage> source);
+    void decodeFrom(std::shared_ptr<const TilePackage> source, std::shared_ptr<TileMemory> memory);
     void decoded(const TileKey &key, const QImage &image, const QString &error);
     void announceKnown(QObject *requester);
 
@@ -67,6 +68,7 @@ private:
     qint64 m_expectedSize = 0;
     mutable std::shared_ptr<const TilePackage> m_package;
     mutable bool m_opened = false;
+    mutable std::shared_ptr<TileMemory> m_memory;  // for the package's tiles
 
     QHash<QObject *, QList<TileKey>> m_wanted;
     std::shared_ptr<DecodeQueue> m_queue;

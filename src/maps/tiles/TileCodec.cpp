@@ -1,6 +1,10 @@
 #include "TileCodec.h"
 
+#include "TileMemory.h"
+
 #include <QtEndian>
+
+#include <zlib.h>
 
 namespace koriv {
 
@@ -25,7 +29,7 @@ QByteArray encodeTile(const QImage &tile)
     return (alpha ? premultiplied : opaque) + qCompress(words);
 }
 
-QImage decodeTile(const QByteArray &bytes, QSize expected, QString *error)
+QImage decodeTile(const QByteArray &bytes, QSize expected, TileMemory &memory, QString *error)
 {
     if (bytes.size() < formatSize + lengthSize) {
         *error = QStringLiteral("is too short to be a tile (%1 bytes)").arg(bytes.size());
@@ -46,20 +50,29 @@ QImage decodeTile(const QByteArray &bytes, QSize expected, QString *error)
                          .arg(declared).arg(expected.width()).arg(expected.height()).arg(expectedLength);
         return {};
     }
-    auto *pixels = new QByteArray(qUncompress(reinterpret_cast<const uchar *>(bytes.constData()) + formatSize,
-                                              bytes.size() - formatSize));
-    if (pixels->size() != expectedLength) {
-        delete pixels;
+    if (expectedLength > memory.blockBytes()) {
+        *error = QStringLiteral("is larger than a tile (%1 x %2 pixels)").arg(expected.width()).arg(expected.height());
+        return {};
+    }
+    uchar *pixels = memory.take();
+    if (!pixels) {
+        *error = QStringLiteral("cannot be decoded: out of memory");
+        return {};
+    }
+    // Inflated straight into the image's memory; a stream that would give
+    // more or fewer bytes than declared is damaged.
+    uLongf inflated = uLongf(expectedLength);
+    const int result = uncompress(pixels, &inflated,
+                                  reinterpret_cast<const Bytef *>(bytes.constData()) + formatSize + lengthSize,
+                                  uLong(bytes.size() - formatSize - lengthSize));
+    if (result != Z_OK || qint64(inflated) != expectedLength) {
+        memory.giveBack(pixels);
         *error = QStringLiteral("cannot be decoded: its pixels are damaged or cut short");
         return {};
     }
     // Native order in place: nothing to do on little-endian machines.
-    uchar *words = reinterpret_cast<uchar *>(pixels->data());
-    qFromLittleEndian<quint32>(words, qsizetype(expected.width()) * expected.height(), words);
-    // The image takes the inflated bytes over as they are, read-only: a copy
-    // that is painted on gets pixels of its own.
-    return QImage(static_cast<const uchar *>(words), expected.width(), expected.height(), expected.width() * 4,
-                  format, [](void *owned) { delete static_cast<QByteArray *>(owned); }, pixels);
+    qFromLittleEndian<quint32>(pixels, qsizetype(expected.width()) * expected.height(), pixels);
+    return memory.imageOn(pixels, expected, format);
 }
 
 } // namespace koriv

@@ -7,6 +7,8 @@
 
 namespace koriv {
 
+class TileMemory;
+
 // How a tile's pixels are stored in the tile package: one byte for the pixel
 // format ('O' opaque, as QImage::Format_RGB32, or 'P', premultiplied alpha,
 // as QImage::Format_ARGB32_Premultiplied), then the pixels row by row, 32 bits
@@ -19,9 +21,10 @@ namespace koriv {
 QByteArray encodeTile(const QImage &tile);
 
 // Decodes one tile's bytes, which must declare exactly the pixels of
-// `expected`: a tile that declares any other length is refused before
-// anything is allocated for them. Null, with the reason in `error`, on
-// failure. Safe from any thread.
-QImage decodeTile(const QByteArray &bytes, QSize expected, QString *error);
+// `expected`, into a block of `memory`: a tile that declares any other
+// length, or more than a block holds, is refused before anything is
+// inflated. Null, with the reason in `error`, on failure. Safe from any
+// thread.
+QImage decodeTile(const QByteArray &bytes, QSize expected, TileMemory &memory, QString *error);
 
 } // namespace koriv

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace koriv {
 
 namespace {
@@ -62,6 +64,14 @@ std::optional<MapPyramid> TilePackage::pyramid(const QString &map) const
 {
     const tilepackage::PackedMap *packed = m_index.map(map);
     return packed ? std::optional(packed->pyramid) : std::nullopt;
+}
+
+int TilePackage::largestTileSize() const
+{
+    int largest = 0;
+    for (const tilepackage::PackedMap &map : m_index.maps)
+        largest = std::max(largest, map.pyramid.tileSize);
+    return largest;
 }
 
 QByteArray TilePackage::read(const TileKey &key, QString *error) const

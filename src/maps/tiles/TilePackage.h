@@ -28,6 +28,8 @@ public:
 
     const QString &path() const { return m_path; }
     std::optional<MapPyramid> pyramid(const QString &map) const;
+    // The side of the largest tiles any of its maps has.
+    int largestTileSize() const;
     // The checked bytes of tile `key`; null, with the reason in `error`,
     // when the package does not hold them intact.
     QByteArray read(const TileKey &key, QString *error) const;
