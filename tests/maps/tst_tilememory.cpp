@@ -9,6 +9,13 @@
 
 #include <list>
 
+namespace koriv {
+struct TileMemoryTestAccess
+{
+    static qsizetype chunkCount(const TileMemory &memory) { return memory.chunkCount(); }
+};
+} // namespace koriv
+
 using namespace koriv;
 
 namespace {
@@ -82,7 +89,7 @@ void TestTileMemory::heldMemoryFollowsTilesAlive()
     // The most blocks ever in use at once is alive + 1: the new tile is
     // decoded before the oldest is let go.
     const qsizetype blocksPerChunk = chunkBytes / tileBytes;
-    QCOMPARE(memory->chunkCount(), (alive + 1 + blocksPerChunk - 1) / blocksPerChunk);
+    QCOMPARE(TileMemoryTestAccess::chunkCount(*memory), (alive + 1 + blocksPerChunk - 1) / blocksPerChunk);
     // No block was handed out again while an image still stood on it.
     for (const auto &[kind, image] : kept)
         QCOMPARE(image, numberedTile(kind));

@@ -39,11 +39,13 @@ public:
     // it and all its copies are gone. The pixels must fit in the block.
     QImage imageOn(uchar *block, QSize size, QImage::Format format);
 
+private:
+    friend struct TileMemoryTestAccess;
+
+    explicit TileMemory(qsizetype blockBytes);
+
     // Chunks taken from the system so far.
     qsizetype chunkCount() const;
-
-private:
-    explicit TileMemory(qsizetype blockBytes);
 
     struct Chunk
     {
