@@ -44,23 +44,23 @@ TileMemory::TileMemory(qsizetype blockBytes)
 
 TileMemory::~TileMemory()
 {
-    for (const Chunk &chunk : m_chunks)
-        freeChunk(chunk);
+    for (uchar *chunk : m_chunks)
+        freeChunk(chunk, m_blocksPerChunk * m_blockBytes);
 }
 
 uchar *TileMemory::take()
 {
     QMutexLocker lock(&m_mutex);
     if (m_free.empty()) {
-        const Chunk chunk = allocateChunk(m_blocksPerChunk * m_blockBytes);
-        if (!chunk.memory)
+        uchar *chunk = allocateChunk(m_blocksPerChunk * m_blockBytes);
+        if (!chunk)
             return nullptr;
         m_chunks.push_back(chunk);
         // The first block handed out is the chunk's start; the rest wait
         // in order behind it.
         for (qsizetype i = m_blocksPerChunk - 1; i >= 1; --i)
-            m_free.push_back(chunk.memory + i * m_blockBytes);
-        return chunk.memory;
+            m_free.push_back(chunk + i * m_blockBytes);
+        return chunk;
     }
     uchar *block = m_free.back();
     m_free.pop_back();
@@ -86,14 +86,14 @@ qsizetype TileMemory::chunkCount() const
     return qsizetype(m_chunks.size());
 }
 
-TileMemory::Chunk TileMemory::allocateChunk(qsizetype bytes)
+uchar *TileMemory::allocateChunk(qsizetype bytes)
 {
 #if defined(Q_OS_LINUX)
     // Aligned to a huge page, so that the kernel can back it with one.
     const size_t padded = size_t(bytes) + chunkBytes;
     void *mapped = mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED)
-        return {nullptr, 0};
+        return nullptr;
     const auto start = reinterpret_cast<quintptr>(mapped);
     const quintptr aligned = (start + chunkBytes - 1) & ~quintptr(chunkBytes - 1);
     if (aligned > start)
@@ -101,18 +101,19 @@ TileMemory::Chunk TileMemory::allocateChunk(qsizetype bytes)
     if (const quintptr end = aligned + quintptr(bytes); end < start + padded)
         munmap(reinterpret_cast<void *>(end), start + padded - end);
     madvise(reinterpret_cast<void *>(aligned), size_t(bytes), MADV_HUGEPAGE);
-    return {reinterpret_cast<uchar *>(aligned), bytes};
+    return reinterpret_cast<uchar *>(aligned);
 #else
-    return {static_cast<uchar *>(::operator new(size_t(bytes), std::align_val_t(64), std::nothrow)), bytes};
+    return static_cast<uchar *>(::operator new(size_t(bytes), std::align_val_t(64), std::nothrow));
 #endif
 }
 
-void TileMemory::freeChunk(const Chunk &chunk)
+void TileMemory::freeChunk(uchar *chunk, qsizetype bytes)
 {
 #if defined(Q_OS_LINUX)
-    munmap(chunk.memory, size_t(chunk.bytes));
+    munmap(chunk, size_t(bytes));
 #else
-    ::operator delete(chunk.memory, std::align_val_t(64));
+    Q_UNUSED(bytes);
+    ::operator delete(chunk, std::align_val_t(64));
 #endif
 }
 

@@ -47,18 +47,13 @@ private:
     // Chunks taken from the system so far.
     qsizetype chunkCount() const;
 
-    struct Chunk
-    {
-        uchar *memory;
-        qsizetype bytes;
-    };
-    static Chunk allocateChunk(qsizetype bytes);
-    static void freeChunk(const Chunk &chunk);
+    static uchar *allocateChunk(qsizetype bytes);
+    static void freeChunk(uchar *chunk, qsizetype bytes);
 
     const qsizetype m_blockBytes;
     const qsizetype m_blocksPerChunk;
     mutable QMutex m_mutex;
-    std::vector<Chunk> m_chunks;
+    std::vector<uchar *> m_chunks;  // each m_blocksPerChunk blocks
     std::vector<uchar *> m_free;
 };
 
