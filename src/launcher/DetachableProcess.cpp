@@ -8,8 +8,8 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/pidfd.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +20,14 @@ namespace koriv {
 namespace {
 
 // Closes every descriptor from `first` up, in a forked child.
+// pidfd_open() through the system call itself: the wrapper's declaration in
+// glibc 2.36's <sys/pidfd.h> lacks C linkage until a later security update,
+// so C++ code calling it fails to link on Debian 12 as released.
+int openPidfd(pid_t pid)
+{
+    return int(::syscall(SYS_pidfd_open, pid, 0));
+}
+
 void closeFrom(int first)
 {
     if (::close_range(unsigned(first), ~0u, 0) == 0)
@@ -102,7 +110,7 @@ bool DetachableProcess::start(const QString &program, const QStringList &argumen
         return false;
     }
     m_pid = pid;
-    m_pidfd = ::pidfd_open(pid, 0);
+    m_pidfd = openPidfd(pid);
     if (m_pidfd < 0) {
         m_error = QStringLiteral("cannot watch process %1: %2").arg(pid).arg(QString::fromLocal8Bit(std::strerror(errno)));
         release();
