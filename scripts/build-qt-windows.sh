@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds Qt for 64-bit Windows (x86_64-w64-mingw32, posix threads) from Debian's
 # own qt6-base source, Release and shared, with only what the portal uses:
-# Core, Gui, Widgets, Concurrent and Test, the windows and offscreen platform
+# Core, Gui, Widgets and Test, the windows and offscreen platform
 # plugins, PNG and ICO images, and Qt's bundled zlib, libpng, pcre2, harfbuzz
 # and freetype. The result is cached outside the work tree:
 #
 #   KORIV_QT_WINDOWS   the install prefix (default ~/.cache/koriv/qt-6.4.2-mingw64)
 #
 # When the prefix holds a build of this very recipe (its stamp matches) the
-# script does nothing. It installs the tools it needs with apt-get.
+# script does nothing. It installs the tools it needs with apt-get. With
+# KORIV_WINDOWS_SETUP_ONLY=1 it stops once the source is configured: a quick
+# check that a machine has all it takes, without the long build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/koriv"
@@ -20,14 +22,17 @@ source_version="6.4.2+dfsg-10"
 
 # Debian's +dfsg tarball drops src/3rdparty/wintab, so tablet events (WinTab)
 # are off; pens still arrive through Windows Ink. Direct2D must stay on: the
-# windows plugin links against its DirectWrite font database.
+# windows plugin links against its DirectWrite font database. Only the separate
+# Direct2D platform plugin is left out (direct2d1_1), which the portal never
+# loads and which would compile the whole windows plugin a second time.
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_icu=OFF
-    -DFEATURE_tabletevent=OFF
+    -DFEATURE_tabletevent=OFF -DFEATURE_xml=OFF -DFEATURE_concurrent=OFF
+    -DFEATURE_direct2d1_1=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
     -DFEATURE_system_doubleconversion=OFF
@@ -42,28 +47,38 @@ patch_source() {
         || { echo "Qt for Windows: the OpenGL guard patch no longer applies to $file" >&2; exit 1; }
 }
 
+start=$SECONDS
+# Installed first: the stamp below asks the compiler for its version.
+"$root/scripts/install-deps.sh" dpkg-dev cmake ninja-build qt6-base-dev \
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+
 # What shapes the result, and nothing else (comments here may change freely):
 # the source version, the options, the patch, the toolchain and the compiler.
 stamp="$( { echo "$source_version"; printf '%s\n' "${qt_options[@]}"; declare -f patch_source
-            cat "$toolchain"; x86_64-w64-mingw32-g++-posix --version 2>/dev/null | head -n1; } \
+            cat "$toolchain"; x86_64-w64-mingw32-g++-posix --version | sed -n 1p; } \
           | sha256sum | cut -c1-16)"
 if [ -f "$prefix/.koriv-stamp" ] && [ "$(cat "$prefix/.koriv-stamp")" = "$stamp" ]; then
     echo "Qt for Windows: cached in $prefix"
     exit 0
 fi
 
-start=$SECONDS
-"$root/scripts/install-deps.sh" dpkg-dev cmake ninja-build qt6-base-dev \
-    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-
 # `apt-get source` needs a deb-src entry: add one beside the machine's own
-# Debian entries, reading the same mirrors.
+# Debian entries, reading the same mirrors. A machine may list them in either
+# format: deb822 (as installed from media) or one line each (as debootstrap).
 if ! apt-get source --print-uris "qt6-base=$source_version" >/dev/null 2>&1; then
-    list=/etc/apt/sources.list.d/debian.sources
-    [ -f "$list" ] || { echo "no $list to derive a deb-src entry from" >&2; exit 1; }
     sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    sed 's/^Types:.*/Types: deb-src/' "$list" | "${sudo[@]}" tee /etc/apt/sources.list.d/koriv-deb-src.sources >/dev/null
+    deb822=/etc/apt/sources.list.d/debian.sources
+    if [ -f "$deb822" ]; then
+        sed 's/^Types:.*/Types: deb-src/' "$deb822" \
+            | "${sudo[@]}" tee /etc/apt/sources.list.d/koriv-deb-src.sources >/dev/null
+    elif grep -qs '^deb ' /etc/apt/sources.list; then
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
+            | "${sudo[@]}" tee /etc/apt/sources.list.d/koriv-deb-src.list >/dev/null
+    else
+        echo "Qt for Windows: no Debian entry in $deb822 or /etc/apt/sources.list to derive a deb-src entry from" >&2
+        exit 1
+    fi
     "${sudo[@]}" apt-get update -qq
 fi
 
@@ -83,6 +98,10 @@ if [ "$(cat "$work/.koriv-stamp" 2>/dev/null)" != "$stamp" ]; then
         -DCMAKE_INSTALL_PREFIX="$prefix" "${qt_options[@]}" > "$work/configure.log"
     echo "$stamp" > "$work/.koriv-stamp"
     echo "Qt for Windows: configured after $((SECONDS - start)) s"
+fi
+if [ "${KORIV_WINDOWS_SETUP_ONLY:-0}" = 1 ]; then
+    echo "Qt for Windows: set-up only, stopping before the build"
+    exit 0
 fi
 
 rm -rf "$prefix"
