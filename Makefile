@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # `make run WERROR=OFF` keeps warnings non-fatal (see cmake/KorivWarnings.cmake).
 WERROR ?= ON
 
-.PHONY: all deps build run test test-sanitize test-windows test-windows-unit windows package bench clean
+.PHONY: all deps build run test fresh-check test-sanitize test-windows test-windows-unit windows package bench clean
 
 all: build
 
@@ -47,6 +47,12 @@ test-windows: deps
 
 test-windows-unit:
 	KORIV_WERROR=$(WERROR) WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR))/win32-tests scripts/test-windows-unit.sh
+
+# The build and the Linux suite on a fresh, minimal Debian 12 root, and the
+# Windows set-up up to Qt's source (FULL=1: the whole `make test` there). Needs
+# root; not part of test or CI, being much longer. See scripts/fresh-root-check.sh.
+fresh-check:
+	scripts/fresh-root-check.sh
 
 # The Debian package, into $(BUILD_DIR)/.
 package: build

@@ -9,9 +9,10 @@ qt="${KORIV_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/koriv/qt-6.4.2-mingw64}"
 export KORIV_QT_WINDOWS="$qt"
 start=$SECONDS
 
-"$root/scripts/build-qt-windows.sh"
 "$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev \
     nsis wixl msitools wine64
+"$root/scripts/build-qt-windows.sh"
+[ "${KORIV_WINDOWS_SETUP_ONLY:-0}" = 1 ] && exit 0
 
 # grep reads the whole list: stopping at the first match would end dpkg-query
 # with SIGPIPE, which pipefail turns into a failure of the script.

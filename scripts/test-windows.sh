@@ -14,6 +14,7 @@ stage() { echo "== windows: $1 ($((SECONDS - start)) s)"; }
 
 "$root/scripts/install-deps.sh" wine wine64 xvfb xauth xdotool imagemagick fonts-dejavu-core unzip
 WIN_BUILD_DIR="$build" "$root/scripts/build-windows.sh"
+[ "${KORIV_WINDOWS_SETUP_ONLY:-0}" = 1 ] && exit 0
 stage "built and deployed"
 
 (
