@@ -32,7 +32,7 @@ mirror_of_bookworm() {
              /(^|\n)Suites:([^\n]* )?bookworm( |\n|$)/ {
                  for (i = 1; i <= NF; i++) if ($i ~ /^URIs:/) { split($i, f, " "); print f[2]; exit } }' "$deb822"
     fi
-    grep -hs '^deb \(\[[^]]*\] \)\?[^ ]* bookworm ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
+    { grep -hs '^deb \(\[[^]]*\] \)\?[^ ]* bookworm ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list || true; } \
         | sed 's/^deb \(\[[^]]*\] \)\?//' | cut -d' ' -f1
 }
 mirror="$(mirror_of_bookworm | sed -n 1p)"
