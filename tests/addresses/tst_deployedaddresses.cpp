@@ -1,12 +1,13 @@
 // The addresses built in from the address file reach the URL launcher
 // unchanged, each on its own tile. Built against the default file, and in a
 // build tree of its own against sample-addresses.conf; KORIV_ADDRESS_SET
-// names the file, and so which addresses to expect.
+// names the file, and so which addresses to expect. It needs the address
+// table and _launchURL only, so that the sample's tree builds nothing else;
+// that an address tile's click reaches _launchURL is tst_launchurl's.
 
+#include "launcher/LaunchUrl.h"
 #include "launcher/UrlLauncher_p.h"
 #include "portal/PortalTiles.h"
-#include "maps/tiles/PackageTileSource.h"
-#include "portal/TileActions.h"
 #include "support/ScriptedUrlLauncher.h"
 
 #include <QTest>
@@ -104,8 +105,7 @@ void TestDeployedAddresses::eachAddressTileHandsTheFileAddressToTheLauncher()
     QVERIFY2(!expected.isEmpty(), "no address expected for this tile");
     QCOMPARE(tile.address.toString(), expected);
 
-    PackageTileSource mapTiles;  // bound to the map tile's action only; never read here
-    QFuture<void> launched = tileAction(tile, nullptr, mapTiles)();
+    QFuture<void> launched = _launchURL(tile.address.toString());
     QTRY_VERIFY(launched.isFinished());
     const QList<Call> calls = m_launcher->calls();
     QCOMPARE(calls.size(), 2);
