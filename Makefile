@@ -21,12 +21,11 @@ build: deps
 run: build
 	$(BUILD_DIR)/koriv-portal
 
-# The Qt test suite and the Linux packaging checks, the Windows build and its
-# tests under wine, then the whole suite again under the sanitizers.
+# The Qt test suite and the Linux packaging checks, the whole suite again under
+# the sanitizers, then the Windows build and its tests under wine; Qt for
+# Windows, when not yet cached, builds meanwhile (see scripts/test-all.sh).
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure --timeout 300
-	$(MAKE) test-windows
-	$(MAKE) test-sanitize
+	BUILD_DIR=$(BUILD_DIR) WIN_BUILD_DIR=$(abspath $(WINDOWS_DIR)) scripts/test-all.sh
 
 # The same tests built with AddressSanitizer (leaks included) and
 # UndefinedBehaviorSanitizer; any report fails.
