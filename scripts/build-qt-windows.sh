@@ -18,8 +18,6 @@ prefix="${KORIV_QT_WINDOWS:-$cache/qt-6.4.2-mingw64}"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
-source_version="6.4.2+dfsg-10"
-
 # Debian's +dfsg tarball drops src/3rdparty/wintab, so tablet events (WinTab)
 # are off; pens still arrive through Windows Ink. Direct2D must stay on: the
 # windows plugin links against its DirectWrite font database. Only the separate
@@ -51,6 +49,10 @@ start=$SECONDS
 # Installed first: the stamp below asks the compiler for its version.
 "$root/scripts/install-deps.sh" dpkg-dev cmake ninja-build qt6-base-dev \
     g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+
+# The very source of the host's Qt, which the cross build's QT_HOST_PATH uses
+# for its tools and must match: a point release of Debian moves both together.
+source_version="$(dpkg-query -W -f='${source:Version}' qt6-base-dev)"
 
 # What shapes the result, and nothing else (comments here may change freely):
 # the source version, the options, the patch, the toolchain and the compiler.

@@ -9,7 +9,9 @@ qt="${KORIV_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/koriv/qt-6.4.2-mingw64}"
 export KORIV_QT_WINDOWS="$qt"
 start=$SECONDS
 
-"$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev \
+# The host compiler and zlib too: the map tiler is built for this machine.
+"$root/scripts/install-deps.sh" g++ make zlib1g-dev \
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev \
     nsis wixl msitools wine64
 "$root/scripts/build-qt-windows.sh"
 [ "${KORIV_WINDOWS_SETUP_ONLY:-0}" = 1 ] && exit 0

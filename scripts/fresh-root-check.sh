@@ -83,7 +83,9 @@ stage() {
     else
         results+=("FAILED  ${took} s  $name (exit $status)")
         failed=1
-        echo "   FAILED after ${took} s (exit $status); the log ends:"
+        echo "   FAILED after ${took} s (exit $status); its first errors:"
+        grep -m 5 -E 'error:|undefined reference|No such file|command not found|\*\*\*Failed|FAIL' "$log" | sed 's/^/   ! /' || true
+        echo "   and the end of its log:"
         tail -n 25 "$log" | sed 's/^/   | /'
     fi
 }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds the portal's Win32 units (no Qt) and their test for 64-bit Windows
 # with MinGW-w64 and runs the test under wine, in a throwaway wine prefix.
-# Installs the cross compiler and wine with apt-get when they are missing.
+# Installs CMake, the cross compiler and wine with apt-get when they are missing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${WIN_BUILD_DIR:-$root/build/win32-tests}"
 start=$SECONDS
 
-"$root/scripts/install-deps.sh" g++-mingw-w64-x86-64-posix wine wine64
+"$root/scripts/install-deps.sh" cmake make g++-mingw-w64-x86-64-posix wine wine64
 echo "windows unit: tools ready after $((SECONDS - start)) s"
 
 cmake -S "$root/tests/win32" -B "$build" \

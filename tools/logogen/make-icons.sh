@@ -6,6 +6,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${BUILD_DIR:-$root/build-logogen}"
 out="$root/packaging/icons"
+"$root/scripts/install-deps.sh" cmake make g++ qt6-base-dev imagemagick
 
 cmake -S "$root/tools/logogen" -B "$build" >/dev/null
 cmake --build "$build" --parallel 2

@@ -4,6 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${BUILD_DIR:-$root/build-predecode}"
+"$root/scripts/install-deps.sh" cmake make g++ qt6-base-dev
 
 cmake -S "$root/tools/predecode" -B "$build" >/dev/null
 cmake --build "$build" --parallel 2
