@@ -85,6 +85,12 @@ const TilePackage *PackageTileSource::package() const
     return m_package.get();
 }
 
+bool PackageTileSource::isIdle() const
+{
+    QMutexLocker lock(&m_queue->mutex);
+    return m_queue->waiting.isEmpty() && m_queue->taken.isEmpty();
+}
+
 std::optional<MapPyramid> PackageTileSource::pyramid(const QString &map) const
 {
     const TilePackage *p = package();

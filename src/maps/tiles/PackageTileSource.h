@@ -55,6 +55,9 @@ private:
     struct DecodeQueue;
 
     const TilePackage *package() const;
+    // Whether every tile asked for has been decoded or dropped and its result
+    // received: nothing waits for a decoder or is being decoded.
+    bool isIdle() const;
     void forget(QObject *requester);
     bool isWanted(const TileKey &key) const;
     QList<TileKey> toDecode() const;

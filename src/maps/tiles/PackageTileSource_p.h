@@ -28,6 +28,9 @@ struct Q_AUTOTEST_EXPORT PackageTileSourceTestAccess
     {
         return std::unique_ptr<PackageTileSource>(new PackageTileSource(path, {}, 0, options, nullptr));
     }
+    // Whether every tile asked for has ended: nothing waits for a decoder or
+    // is being decoded, and every result has been received.
+    static bool isIdle(const PackageTileSource &source) { return source.isIdle(); }
 };
 
 } // namespace koriv
