@@ -27,6 +27,7 @@ using namespace koriv;
 namespace tp = koriv::tilepackage;
 
 Q_DECLARE_METATYPE(koriv::TileKey)
+Q_DECLARE_METATYPE(QList<QList<koriv::TileKey>>)
 
 namespace {
 
@@ -154,6 +155,10 @@ private slots:
     void abandonedRequestsGetNothing_data();
     void abandonedRequestsGetNothing();
     void cacheEvictsLeastRecentlyUsed();
+    void wantedTilesStayWhateverTheBudget_data();
+    void wantedTilesStayWhateverTheBudget();
+    void abandonedTilesGiveTheRoomBack_data();
+    void abandonedTilesGiveTheRoomBack();
     void damagedTileFailsAlone();
     void tilesKeepTheirPixels_data();
     void tilesKeepTheirPixels();
@@ -312,6 +317,76 @@ void TestPackageTileSource::cacheEvictsLeastRecentlyUsed()
     source->request(&view, {second});
     QTRY_COMPARE(ready.count(), 5);
     QVERIFY(!source->tile(second).isNull());
+}
+
+void TestPackageTileSource::wantedTilesStayWhateverTheBudget_data()
+{
+    QTest::addColumn<int>("budget");  // in tiles
+    QTest::addColumn<QList<QList<TileKey>>>("requests");  // one after the other, each served in full
+
+    QList<TileKey> level0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            level0.append(key(0, column, row));
+    }
+    QTest::newRow("more tiles wanted than the budget holds") << 4 << QList<QList<TileKey>>{level0};
+    // The second tile, cached but least recently used when it is wanted
+    // again, is announced at once; the decodes after it must not evict it.
+    QTest::newRow("wanted again while least recently used")
+        << 3 << QList<QList<TileKey>>{{key(0, 0, 0), key(0, 1, 0), key(0, 2, 0)}, {key(0, 3, 0)},
+                                     {key(0, 1, 0), key(0, 0, 1), key(0, 1, 1)}};
+}
+
+void TestPackageTileSource::wantedTilesStayWhateverTheBudget()
+{
+    QFETCH(int, budget);
+    QFETCH(QList<QList<TileKey>>, requests);
+    const auto source = sourceFor(m_path, budget * tileBytes);
+    QObject view;
+    QSignalSpy ready(source.get(), &TileSource::tileReady);
+    const auto announced = [&ready] {
+        const QList<TileKey> keys = keysOf(ready);
+        return QSet<TileKey>(keys.cbegin(), keys.cend());
+    };
+    for (const QList<TileKey> &keys : requests) {
+        ready.clear();
+        source->request(&view, keys);
+        QTRY_COMPARE(announced(), QSet<TileKey>(keys.cbegin(), keys.cend()));
+        QVERIFY(PackageTileSourceTestAccess::isIdle(*source));
+        for (const TileKey &k : keys)
+            QVERIFY2(!source->tile(k).isNull(), qPrintable(QStringLiteral("tile %1/%2/%3 is gone")
+                                                               .arg(k.level).arg(k.column).arg(k.row)));
+    }
+}
+
+void TestPackageTileSource::abandonedTilesGiveTheRoomBack_data()
+{
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("withdrawn") << false;
+    QTest::newRow("requester destroyed") << true;
+}
+
+void TestPackageTileSource::abandonedTilesGiveTheRoomBack()
+{
+    QFETCH(bool, destroyed);
+    constexpr int budget = 3;
+    const auto source = sourceFor(m_path, budget * tileBytes);
+    QList<TileKey> level0;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column)
+            level0.append(key(0, column, row));
+    }
+    auto view = std::make_unique<QObject>();
+    QSignalSpy ready(source.get(), &TileSource::tileReady);
+    source->request(view.get(), level0);
+    QTRY_COMPARE(ready.count(), level0.size());
+    if (destroyed)
+        view.reset();
+    else
+        source->request(view.get(), {});
+    const auto held = std::count_if(level0.cbegin(), level0.cend(),
+                                    [&](const TileKey &k) { return !source->tile(k).isNull(); });
+    QCOMPARE(int(held), budget);
 }
 
 void TestPackageTileSource::damagedTileFailsAlone()

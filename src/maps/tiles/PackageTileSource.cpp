@@ -53,8 +53,8 @@ PackageTileSource::PackageTileSource(const QString &path, const QByteArray &inde
     , m_expectedIndexSha1(indexSha1)
     , m_expectedSize(size)
     , m_queue(std::make_shared<DecodeQueue>())
+    , m_cache(options.cacheBytes)
 {
-    m_cache.setMaxCost(options.cacheBytes);
     m_pool.setMaxThreadCount(decoderCount(options.decoders));
     m_pool.setObjectName(QStringLiteral("koriv tile decoders"));
 }
@@ -99,8 +99,7 @@ std::optional<MapPyramid> PackageTileSource::pyramid(const QString &map) const
 
 QImage PackageTileSource::tile(const TileKey &key)
 {
-    const QImage *image = m_cache.object(key);
-    return image ? *image : QImage();
+    return m_cache.use(key);
 }
 
 void PackageTileSource::request(QObject *requester, const QList<TileKey> &keys)
@@ -112,6 +111,9 @@ void PackageTileSource::request(QObject *requester, const QList<TileKey> &keys)
     if (!m_wanted.contains(requester))
         connect(requester, &QObject::destroyed, this, [this, requester] { forget(requester); });
     m_wanted.insert(requester, keys);
+    // What is no longer wanted stays until decodes push it out: the tiles a
+    // view has just left stand in while those it now wants arrive.
+    collectWanted();
     // Announced from the event loop, never from inside the requester's call.
     QMetaObject::invokeMethod(this, [this, requester] { announceKnown(requester); }, Qt::QueuedConnection);
     decodeWanted();
@@ -121,7 +123,18 @@ void PackageTileSource::forget(QObject *requester)
 {
     if (m_wanted.remove(requester)) {
         disconnect(requester, &QObject::destroyed, this, nullptr);
+        collectWanted();
+        m_cache.trim(m_wantedKeys);
         decodeWanted();
+    }
+}
+
+void PackageTileSource::collectWanted()
+{
+    m_wantedKeys.clear();
+    for (const QList<TileKey> &keys : std::as_const(m_wanted)) {
+        for (const TileKey &key : keys)
+            m_wantedKeys.insert(key);
     }
 }
 
@@ -136,13 +149,6 @@ void PackageTileSource::announceKnown(QObject *requester)
         else if (m_failed.contains(key))
             emit tileFailed(key);
     }
-}
-
-bool PackageTileSource::isWanted(const TileKey &key) const
-{
-    return std::any_of(m_wanted.cbegin(), m_wanted.cend(), [&key](const QList<TileKey> &keys) {
-        return keys.contains(key);
-    });
 }
 
 // The wanted tiles not yet decoded nor being decoded, most wanted first:
@@ -223,9 +229,10 @@ void PackageTileSource::decoded(const TileKey &key, const QImage &image, const Q
         m_failed.insert(key);
         qCWarning(lcMaps).noquote() << describe(key) << "left empty:" << error;
     } else {
-        m_cache.insert(key, new QImage(image), m_memory->blockBytes());  // each holds a whole block
+        m_cache.insert(key, image, m_memory->blockBytes());  // each holds a whole block
+        m_cache.trim(m_wantedKeys);
     }
-    if (isWanted(key)) {
+    if (m_wantedKeys.contains(key)) {
         if (image.isNull())
             emit tileFailed(key);
         else

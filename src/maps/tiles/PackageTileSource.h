@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TileCache.h"
 #include "TileSource.h"
 
-#include <QCache>
 #include <QHash>
 #include <QSet>
 #include <QThreadPool>
@@ -15,10 +15,11 @@ class TileMemory;
 class TilePackage;
 
 // The map tiles of a tile package (see TilePackage), decoded on a thread
-// pool of the source's own and kept in a cache of bounded size in bytes,
-// least recently used out. The application makes one and hands it to the
-// map pages; the package is opened when first needed, so making one costs
-// nothing at start-up.
+// pool of the source's own and kept in a TileCache: the tiles some requester
+// wants are held as long as it wants them, and the others, least recently
+// used out, in whatever room those leave of a fixed budget. The application
+// makes one and hands it to the map pages; the package is opened when first
+// needed, so making one costs nothing at start-up.
 class PackageTileSource : public TileSource
 {
     Q_OBJECT
@@ -38,10 +39,11 @@ private:
 
     struct Options
     {
-        // Decoded tiles kept at most. At 100 % a 1000 x 800 view shows up to
-        // 20 tiles of 256 px (5 MiB); this holds four such views and their
-        // coarser levels. Panning all of the largest map at 100 % with it
-        // peaks at about 30 MB of the process's memory.
+        // Decoded tiles kept at most, unless the tiles wanted at the moment
+        // take more. At 100 % a 1000 x 800 view shows up to 20 tiles of
+        // 256 px (5 MiB); this holds four such views and their coarser
+        // levels. Panning all of the largest map at 100 % with it peaks at
+        // about 30 MB of the process's memory.
         qint64 cacheBytes = 24 * 1024 * 1024;
         // Tiles decoded at once; 0 picks from the number of cores.
         int decoders = 0;
@@ -59,7 +61,7 @@ private:
     // received: nothing waits for a decoder or is being decoded.
     bool isIdle() const;
     void forget(QObject *requester);
-    bool isWanted(const TileKey &key) const;
+    void collectWanted();
     QList<TileKey> toDecode() const;
     void decodeWanted();
     void decodeFrom(std::shared_ptr<const TilePackage> source, std::shared_ptr<TileMemory> memory);
@@ -74,9 +76,10 @@ private:
     mutable std::shared_ptr<TileMemory> m_memory;  // for the package's tiles
 
     QHash<QObject *, QList<TileKey>> m_wanted;
+    QSet<TileKey> m_wantedKeys;  // by any requester
     std::shared_ptr<DecodeQueue> m_queue;
     QSet<TileKey> m_failed;
-    QCache<TileKey, QImage> m_cache;
+    TileCache m_cache;
     QThreadPool m_pool;
 };
 

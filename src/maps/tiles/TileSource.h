@@ -41,8 +41,8 @@ struct MapPyramid
 };
 
 // Where a map view gets its tiles. Tiles are decoded off the UI thread and
-// kept in a cache of bounded size; everything here is called on the UI thread
-// and its signals arrive there.
+// cached; everything here is called on the UI thread and its signals arrive
+// there.
 class TileSource : public QObject
 {
     Q_OBJECT
