@@ -104,13 +104,23 @@ void MapView::requestTiles()
     if (keys == m_requested)
         return;
     m_requested = keys;
+    m_arrived.intersect(QSet<TileKey>(keys.cbegin(), keys.cend()));
     m_source->request(this, keys);
+}
+
+// A tile that arrived has gone from the source: the same list, asked again,
+// brings it back.
+void MapView::requestTilesAgain()
+{
+    m_requested.clear();
+    requestTiles();
 }
 
 void MapView::tileArrived(const TileKey &key)
 {
     if (key.map != m_map || !isVisible() || !m_pyramid)
         return;
+    m_arrived.insert(key);
     updateTile(key);
 }
 
@@ -161,19 +171,25 @@ void MapView::paintEvent(QPaintEvent *event)
     const QRectF dirty = event->rect();
     const QList<TileKey> keys = m_viewport.visibleTiles(*m_pyramid, m_map, report.level);
     report.tiles = int(keys.size());
+    bool lost = false;
     for (const TileKey &key : keys) {
         const QRectF target = m_viewport.tileTarget(*m_pyramid, key);
         if (!target.intersects(dirty) || m_failed.contains(key))
             continue;
         if (const QImage tile = m_source->tile(key); !tile.isNull()) {
             painter.drawImage(target, tile, QRectF(tile.rect()));
-        } else if (const std::optional<StandIn> coarser = standIn(key)) {
+            continue;
+        }
+        lost = m_arrived.remove(key) || lost;
+        if (const std::optional<StandIn> coarser = standIn(key)) {
             painter.drawImage(target, coarser->tile, coarser->source);
             ++report.standIns;
         } else {
             ++report.blank;
         }
     }
+    if (lost)
+        QMetaObject::invokeMethod(this, &MapView::requestTilesAgain, Qt::QueuedConnection);
     paintIndicator(painter);
     if (m_paintObserver)
         m_paintObserver(report);
@@ -247,6 +263,7 @@ void MapView::hideEvent(QHideEvent *)
 {
     // A covered or closed page asks for nothing and paints nothing late.
     m_requested.clear();
+    m_arrived.clear();
     if (m_source)
         m_source->request(this, {});
 }

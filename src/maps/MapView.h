@@ -66,6 +66,7 @@ private:
     void pan(QPointF delta);
     void viewChanged(bool zoomed);
     void requestTiles();
+    void requestTilesAgain();
     void tileArrived(const TileKey &key);
     void tileLost(const TileKey &key);
     void updateTile(const TileKey &key);
@@ -89,6 +90,7 @@ private:
     std::optional<MapPyramid> m_pyramid;
     MapViewport m_viewport;
     QList<TileKey> m_requested;
+    QSet<TileKey> m_arrived;  // announced ready since they were asked for
     QSet<TileKey> m_failed;
     bool m_dragging = false;
     QPointF m_dragFrom;

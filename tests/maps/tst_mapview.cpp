@@ -53,6 +53,8 @@ private slots:
     void zoomOutShowsTheWholeMapAndZoomInStopsAt400();
     void coarseTilesStandInUntilTheFineOnesArrive();
     void aFailedTileLeavesItsAreaEmptyAndTheRestWorks();
+    void aTileGoneFromTheSourceIsAskedForAgain_data();
+    void aTileGoneFromTheSourceIsAskedForAgain();
     void goingBackAndReopeningStartsAtTheDefaultView();
     void screenReadersHearTheView();
     void zoomIndicatorShowsThenFades();
@@ -312,6 +314,32 @@ void TestMapView::aFailedTileLeavesItsAreaEmptyAndTheRestWorks()
     perform(view, Gesture::DoubleClick, centre);
     QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
     QVERIFY(sameColour(view->grab().toImage().pixel(centre), ScriptedTileSource::levelColour(0)));
+}
+
+void TestMapView::aTileGoneFromTheSourceIsAskedForAgain_data()
+{
+    QTest::addColumn<bool>("paintedFirst");
+    QTest::newRow("gone between its arrival and the paint") << false;
+    QTest::newRow("gone once painted, before a repaint") << true;
+}
+
+void TestMapView::aTileGoneFromTheSourceIsAskedForAgain()
+{
+    QFETCH(bool, paintedFirst);
+    m_tiles->setAutoDeliver(false);
+    MapView *view = openMap();
+    m_tiles->deliverAll();
+    if (paintedFirst)
+        QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    // Every tile leaves the source; the view's next paint finds them gone.
+    m_tiles->clearCache();
+    m_tiles->setAutoDeliver(true);
+    if (paintedFirst)
+        view->update();
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    const QImage shot = view->grab().toImage();
+    for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
+        QVERIFY(sameColour(shot.pixel(at), ScriptedTileSource::levelColour(1)));
 }
 
 void TestMapView::goingBackAndReopeningStartsAtTheDefaultView()
