@@ -74,6 +74,21 @@ void MapListView::currentChanged(const QModelIndex &current, const QModelIndex &
         aimPrefetch(current);
 }
 
+void MapListView::hideEvent(QHideEvent *event)
+{
+    // Covered by the map page it opened, or left: what was asked for ahead is
+    // no longer worth holding. Withdrawn from the event loop, once the page
+    // that covers the list has asked for the same tiles, so that none of
+    // them is dropped in between. Resting on the row again asks again.
+    m_prefetchDelay.stop();
+    m_prefetchRow = -1;
+    QMetaObject::invokeMethod(this, [this] {
+        if (!isVisible())
+            m_tiles.request(this, {});
+    }, Qt::QueuedConnection);
+    QListView::hideEvent(event);
+}
+
 void MapListView::aimPrefetch(const QModelIndex &index)
 {
     if (!index.isValid() || index.row() == m_prefetchRow)

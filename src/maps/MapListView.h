@@ -10,9 +10,9 @@ class TileSource;
 // The map list: one painted row per catalogue entry, scrolling vertically
 // only. A left click anywhere on a row, or Return/Enter on the current row,
 // opens it. Resting on a row (mouse or keyboard) asks `tiles` ahead of the
-// click for the tiles its map opens with. The current row shows the focus
-// ring only when the keyboard brought the focus (FocusRing), so a clicked
-// list marks no row.
+// click for the tiles its map opens with, until the list is hidden. The
+// current row shows the focus ring only when the keyboard brought the focus
+// (FocusRing), so a clicked list marks no row.
 class MapListView : public QListView
 {
     Q_OBJECT
@@ -27,6 +27,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     QMetaObject::Connection m_focusRingWatch;  // ended before the list is taken apart

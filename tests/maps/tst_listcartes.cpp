@@ -8,6 +8,7 @@
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "support/PortalTestKit.h"
+#include "support/ScriptedTileSource.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
@@ -65,6 +66,7 @@ private slots:
     void scrollsVerticallyOnly();
     void backFromAMapShowsTheListAsItWasLeft();
     void backFromTheListReturnsHomeAndTheListReopensAtTheTop();
+    void aCoveredListNoLongerAsksAhead();
 
 private:
     void showWithBody(int width, int height);
@@ -347,6 +349,36 @@ void TestListCartes::backFromTheListReturnsHomeAndTheListReopensAtTheTop()
     openList();
     QCOMPARE(list()->verticalScrollBar()->value(), 0);
     QCOMPARE(list()->indexAt(QPoint(20, 5)).row(), 0);
+}
+
+void TestListCartes::aCoveredListNoLongerAsksAhead()
+{
+    // A list over tiles that arrive only when the test says.
+    ScriptedTileSource tiles;
+    for (const KtvsCardData &card : mapCatalogue)
+        tiles.addSolidMap(card.imagePath.toString(), {3000, 2000});
+    m_window->push(new ListCartes(tiles));
+    auto *rows = ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->top()));
+    const auto rowCentre = [rows](int row) { return rows->visualRect(rows->model()->index(row, 0)).center(); };
+
+    // Resting on the first row asks ahead for its map; then the second row is clicked.
+    QTest::mouseMove(rows->viewport(), rowCentre(0));
+    QTRY_VERIFY(!tiles.pending().isEmpty());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    QVERIFY(openedMap());
+    const QString opened = mapCatalogue[1].imagePath.toString();
+    const auto onlyTheOpenedMapPending = [&] {
+        const QList<TileKey> pending = tiles.pending();
+        return !pending.isEmpty() && std::all_of(pending.cbegin(), pending.cend(), [&](const TileKey &key) {
+            return key.map == opened;
+        });
+    };
+    QTRY_VERIFY(onlyTheOpenedMapPending());
+
+    // Both pages go while their tile source still lives.
+    clickBack();
+    clickBack();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestListCartes)
