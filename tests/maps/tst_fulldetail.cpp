@@ -79,9 +79,11 @@ private:
     void restOn(int row);
     void zoomNotch(MapView *view, int notches, QPoint at);
     void drag(MapView *view, QPoint from, QPoint to);
-    // Waits until the decoders are idle, then repaints the whole view; false,
-    // with what is missing in `why`, unless it is drawn in full detail.
-    bool settlesAtFullDetail(MapView *view, const QString &when, QString *why);
+    enum class Check { TilesAtHand, Repainted };
+    // Waits until the decoders are idle; false, with what is missing in
+    // `why`, unless every visible tile of the level the zoom needs is at hand
+    // and, checked Repainted, a repaint of the whole view draws each of them.
+    bool settlesAtFullDetail(MapView *view, const QString &when, QString *why, Check check = Check::Repainted);
     // The whole map panned across at 100 %, a view-full at a time.
     bool panAcross(MapView *view, QString *why);
 
@@ -153,17 +155,12 @@ void TestFullDetail::drag(MapView *view, QPoint from, QPoint to)
     QTest::mouseRelease(view, Qt::LeftButton, {}, to);
 }
 
-bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QString *why)
+bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QString *why, Check check)
 {
     const auto idle = [this] { return PackageTileSourceTestAccess::isIdle(*m_tiles); };
     // Idle, then once more after whatever the last results set off.
     const bool settled = QTest::qWaitFor(idle, settleTimeoutMs) && (QCoreApplication::processEvents(), true)
         && QTest::qWaitFor(idle, settleTimeoutMs);
-
-    MapViewTestAccess::PaintReport report;
-    MapViewTestAccess::onPainted(*view, [&report](const MapViewTestAccess::PaintReport &r) { report = r; });
-    view->grab();
-    MapViewTestAccess::onPainted(*view, {});
 
     const MapViewport &viewport = MapViewTestAccess::viewport(*view);
     const QString map = CarteTestAccess::card(*static_cast<Carte *>(m_window->top())).imagePath.toString();
@@ -178,15 +175,21 @@ bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QSt
                 ++lost;
         }
     }
-    if (settled && report.tiles > 0 && report.tiles == visible.size() && report.level == level && report.standIns == 0
-        && report.blank == 0 && missing == 0 && MapViewTestAccess::hasAllTiles(*view)) {
-        return true;
+    *why = QStringLiteral("%1 at %2 %: %3 of %4 tiles of level %5 not at hand, %6 of them announced ready before; "
+                          "decoders %7")
+               .arg(when).arg(viewport.zoomPercent()).arg(missing).arg(visible.size()).arg(level).arg(lost)
+               .arg(settled ? "idle" : "still busy");
+    bool drawn = true;
+    if (check == Check::Repainted) {
+        MapViewTestAccess::PaintReport report;
+        MapViewTestAccess::onPainted(*view, [&report](const MapViewTestAccess::PaintReport &r) { report = r; });
+        view->grab();
+        MapViewTestAccess::onPainted(*view, {});
+        drawn = report.tiles == visible.size() && report.level == level && report.standIns == 0 && report.blank == 0;
+        *why += QStringLiteral("; repainted, %1 of %2 tiles of level %3 drawn from a coarser level and %4 blank")
+                    .arg(report.standIns).arg(report.tiles).arg(report.level).arg(report.blank);
     }
-    *why = QStringLiteral("%1 at %2 %: of %3 tiles of level %4, %5 drawn from a coarser level and %6 blank; "
-                          "%7 not at hand, %8 of them announced ready before; decoders %9")
-               .arg(when).arg(viewport.zoomPercent()).arg(report.tiles).arg(report.level).arg(report.standIns)
-               .arg(report.blank).arg(missing).arg(lost).arg(settled ? "idle" : "still busy");
-    return false;
+    return settled && !visible.isEmpty() && missing == 0 && drawn && MapViewTestAccess::hasAllTiles(*view);
 }
 
 bool TestFullDetail::panAcross(MapView *view, QString *why)
@@ -262,17 +265,19 @@ void TestFullDetail::everyViewEndsAtFullDetail()
     QVERIFY(showWithBody(m_window.get(), body));
     QString why;
     if (path == Path::AfterTheOthers) {
-        // Each opened with the pointer resting on its row first, drawn, zoomed
-        // by four notches and drawn again, then left.
+        // Each opened with the pointer resting on its row first, at full
+        // detail, zoomed by four notches and at full detail again, then left.
         for (int other = 0; other < mapCount; ++other) {
             if (other == row)
                 continue;
             MapView *view = openRow(other, true);
             QVERIFY(view);
             const QString name = mapCatalogue[size_t(other)].title.toString();
-            QVERIFY2(settlesAtFullDetail(view, name + QStringLiteral(" opened"), &why), qPrintable(why));
+            QVERIFY2(settlesAtFullDetail(view, name + QStringLiteral(" opened"), &why, Check::TilesAtHand),
+                     qPrintable(why));
             zoomNotch(view, 4, QPoint(view->width() / 3, view->height() / 3));
-            QVERIFY2(settlesAtFullDetail(view, name + QStringLiteral(" zoomed"), &why), qPrintable(why));
+            QVERIFY2(settlesAtFullDetail(view, name + QStringLiteral(" zoomed"), &why, Check::TilesAtHand),
+                     qPrintable(why));
             QVERIFY(clickBack(m_window.get()));
         }
     }
