@@ -33,7 +33,7 @@ void TileCache::trim(const QSet<TileKey> &wanted)
         if (wanted.contains(*use))
             continue;
         const auto entry = m_tiles.find(*use);
-        use = std::next(use);  // stays valid: only the evicted tile's node goes
+        use = std::next(use);  // its more recent neighbour outlives the removal
         remove(entry);
     }
 }
