@@ -24,7 +24,7 @@ cleanup() {
 trap cleanup EXIT
 # No display is needed: console programs run headless. wine-mono and
 # wine-gecko are not needed either, so wine is told not to offer them.
-export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 # Bounded, so that a wine that hangs fails the run instead of stalling it.
 timeout 300 wineboot --init >/dev/null 2>&1 || true

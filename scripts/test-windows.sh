@@ -18,7 +18,7 @@ WIN_BUILD_DIR="$build" "$root/scripts/build-windows.sh"
 stage "built and deployed"
 
 (
-    export WINEPREFIX="$(mktemp -d)" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEPREFIX="$(mktemp -d)" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
     unset DISPLAY WAYLAND_DISPLAY
     timeout 300 wineboot --init >/dev/null 2>&1 || true

@@ -124,3 +124,9 @@ wine msiexec /x "$(windows_path "$msi")" /qn /l*v "$(windows_path "$out/msi-unin
 [ ! -e "$install_dir/bin" ] || fail "MSI: left behind $(cd "$install_dir" && find . | head)"
 [ -z "$(find "$drive_c" -name 'Vivevoz KORIV.lnk' -path '*Start Menu*')" ] || fail "MSI: the shortcut is left"
 echo "MSI: uninstalled, nothing left"
+
+# The installers' Start-menu entries belong to Windows: wine must not have
+# copied them into the Linux desktop's menus (the session's own folders).
+desktop_entries="$(cd "$WINE_SESSION_DESKTOP" && find . -path '*/applications/*' -o -path '*/menus/*')"
+[ -z "$desktop_entries" ] || fail "wine added menu entries to the desktop: $desktop_entries"
+echo "desktop: no menu entry was added outside the wine prefix"

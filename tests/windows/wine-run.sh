@@ -20,7 +20,7 @@ done
 winepath_value=""
 for dir in "${runtime_dirs[@]}"; do winepath_value+="$(windows_path "$dir");"; done
 export WINEPATH="$winepath_value"
-export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+export WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 
 export QT_PLUGIN_PATH="$(windows_path "$KORIV_QT_WINDOWS/plugins")"
 # Offscreen on Windows reads fonts from a folder, by default one inside Qt.

@@ -1,11 +1,16 @@
 # Sourced by the tests that run Windows programs with a display: a throwaway
-# wine prefix and an Xvfb of their own, both gone when the script exits.
+# wine prefix, desktop folders and an Xvfb of their own, all gone when the
+# script exits. Whatever wine would add to the desktop's menus lands in
+# $WINE_SESSION_DESKTOP, never in the user's own folders.
 #   start_wine_session <folder for the display's log>
 
 start_wine_session() {
     local logs="$1"
     WINEPREFIX="$(mktemp -d)"
-    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    WINE_SESSION_DESKTOP="$(mktemp -d)"
+    # winemenubuilder off: it would copy Start-menu entries into the desktop's menus.
+    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    export XDG_DATA_HOME="$WINE_SESSION_DESKTOP/data" XDG_CONFIG_HOME="$WINE_SESSION_DESKTOP/config"
 
     local display_file="$logs/display"
     Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$display_file" 2>"$logs/xvfb.log" &
@@ -23,5 +28,5 @@ start_wine_session() {
 stop_wine_session() {
     wineserver -k 2>/dev/null || true
     kill "$WINE_SESSION_XVFB" 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
+    rm -rf "$WINEPREFIX" "$WINE_SESSION_DESKTOP"
 }
