@@ -28,8 +28,6 @@ public:
     // within its budget or holds wanted tiles only.
     void trim(const QSet<TileKey> &wanted);
 
-    qint64 bytes() const { return m_bytes; }
-
 private:
     struct Entry
     {
