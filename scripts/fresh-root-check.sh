@@ -77,6 +77,8 @@ stage() {
     "$@" >"$log" 2>&1 &
     wait $! || status=$?
     local took=$((SECONDS - t))
+    # The steps of `make test` inside the stage, with their own times.
+    grep -E '^== (make test|windows):' "$log" | sed 's/^== /   - /' || true
     if [ $status -eq 0 ]; then
         results+=("ok      ${took} s  $name")
         echo "   ok after ${took} s"
