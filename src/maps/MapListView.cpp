@@ -5,7 +5,7 @@
 #include "MapRowDelegate.h"
 #include "ui/FocusRing.h"
 #include "maps/tiles/TileSource.h"
-#include "view/MapViewport.h"
+#include "view/MapCoverage.h"
 
 #include <QKeyEvent>
 
@@ -108,7 +108,7 @@ void MapListView::prefetch()
     if (!pyramid)
         return;
     const MapViewport view(pyramid->natural, size(), devicePixelRatioF());
-    m_tiles.request(this, view.visibleTiles(*pyramid, map, view.level(*pyramid)));
+    m_tiles.request(this, MapCoverage(map, *pyramid).visible(view));
 }
 
 } // namespace koriv

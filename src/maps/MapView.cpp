@@ -35,7 +35,6 @@ MapView::MapView(TileSource &source, const QString &assetPath, const QString &ti
     : QWidget(parent)
     , m_source(&source)
     , m_map(assetPath)
-    , m_pyramid(source.pyramid(assetPath))
 {
     setAccessibleName(title);
     setAutoFillBackground(true);
@@ -45,10 +44,12 @@ MapView::MapView(TileSource &source, const QString &assetPath, const QString &ti
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 
-    if (m_pyramid)
-        m_viewport = MapViewport(m_pyramid->natural, size(), devicePixelRatioF());
-    else
+    if (const std::optional<MapPyramid> pyramid = source.pyramid(assetPath)) {
+        m_coverage.emplace(assetPath, *pyramid);
+        m_viewport = MapViewport(pyramid->natural, size(), devicePixelRatioF());
+    } else {
         qCWarning(lcMaps, "cannot load map %s: the map package has no tiles for it", qPrintable(assetPath));
+    }
     describeView();
 
     connect(&source, &TileSource::tileReady, this, &MapView::tileArrived);
@@ -74,33 +75,23 @@ MapView::~MapView()
 
 QRect MapView::imageRect() const
 {
-    if (!m_source || !m_pyramid)
+    if (!m_source || !m_coverage)
         return {};
-    const QList<TileKey> keys = m_viewport.visibleTiles(*m_pyramid, m_map, m_viewport.level(*m_pyramid));
-    const bool drawable = std::any_of(keys.cbegin(), keys.cend(), [this](const TileKey &key) {
-        return !m_failed.contains(key) && (!m_source->tile(key).isNull() || standIn(key));
-    });
-    return drawable ? m_viewport.mapRect().toRect() : QRect();
+    return m_coverage->anyDrawable(m_viewport, atHand()) ? m_viewport.mapRect().toRect() : QRect();
+}
+
+MapCoverage::TileAtHand MapView::atHand() const
+{
+    return [source = m_source](const TileKey &key) { return source ? source->tile(key) : QImage(); };
 }
 
 // --- tiles -----------------------------------------------------------------
 
 void MapView::requestTiles()
 {
-    if (!m_source || !m_pyramid || !isVisible() || size().isEmpty())
+    if (!m_source || !m_coverage || !isVisible() || size().isEmpty())
         return;
-    const int level = m_viewport.level(*m_pyramid);
-    // The coarsest level first: one small tile that can stand in anywhere.
-    QList<TileKey> keys;
-    const int top = m_pyramid->levels - 1;
-    if (level != top) {
-        for (int row = 0; row < m_pyramid->rows(top); ++row) {
-            for (int column = 0; column < m_pyramid->columns(top); ++column)
-                keys.append({m_map, top, column, row});
-        }
-    }
-    keys += m_viewport.visibleTiles(*m_pyramid, m_map, level);
-    keys.removeIf([this](const TileKey &key) { return m_failed.contains(key); });
+    const QList<TileKey> keys = m_coverage->wanted(m_viewport);
     if (keys == m_requested)
         return;
     m_requested = keys;
@@ -118,7 +109,7 @@ void MapView::requestTilesAgain()
 
 void MapView::tileArrived(const TileKey &key)
 {
-    if (key.map != m_map || !isVisible() || !m_pyramid)
+    if (key.map != m_map || !isVisible() || !m_coverage)
         return;
     m_arrived.insert(key);
     updateTile(key);
@@ -126,9 +117,9 @@ void MapView::tileArrived(const TileKey &key)
 
 void MapView::tileLost(const TileKey &key)
 {
-    if (key.map != m_map || !m_pyramid)
+    if (key.map != m_map || !m_coverage)
         return;
-    m_failed.insert(key);
+    m_coverage->markFailed(key);
     if (isVisible())
         updateTile(key);
 }
@@ -136,26 +127,19 @@ void MapView::tileLost(const TileKey &key)
 // Repaints where `key` is drawn, with the pixel its smooth edges may touch.
 void MapView::updateTile(const TileKey &key)
 {
-    update(m_viewport.tileTarget(*m_pyramid, key).toAlignedRect().adjusted(-1, -1, 1, 1));
+    update(m_viewport.tileTarget(m_coverage->pyramid(), key).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
 bool MapView::hasAllTiles() const
 {
-    if (!m_source || !m_pyramid)
-        return false;
-    const QList<TileKey> keys = m_viewport.visibleTiles(*m_pyramid, m_map, m_viewport.level(*m_pyramid));
-    for (const TileKey &key : keys) {
-        if (!m_failed.contains(key) && m_source->tile(key).isNull())
-            return false;
-    }
-    return !keys.isEmpty();
+    return m_source && m_coverage && m_coverage->complete(m_viewport, atHand());
 }
 
 // --- painting --------------------------------------------------------------
 
 void MapView::paintEvent(QPaintEvent *event)
 {
-    if (!m_source || !m_pyramid)
+    if (!m_source || !m_coverage)
         return;
     if (!qFuzzyCompare(devicePixelRatioF(), m_viewport.devicePixelRatio())) {
         // Moved to a screen of another density: new device pixels to align to.
@@ -166,55 +150,30 @@ void MapView::paintEvent(QPaintEvent *event)
     // Tiles are drawn between device-pixel edges shared with their neighbours,
     // scaled down smoothly so that text stays clean at the default view.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const MapCoverage::Frame frame = m_coverage->frame(m_viewport, atHand(), event->rect());
     PaintReport report;
-    report.level = m_viewport.level(*m_pyramid);
-    const QRectF dirty = event->rect();
-    const QList<TileKey> keys = m_viewport.visibleTiles(*m_pyramid, m_map, report.level);
-    report.tiles = int(keys.size());
+    report.level = frame.level;
+    report.tiles = frame.visible;
     bool lost = false;
-    for (const TileKey &key : keys) {
-        const QRectF target = m_viewport.tileTarget(*m_pyramid, key);
-        if (!target.intersects(dirty) || m_failed.contains(key))
+    for (const MapCoverage::Piece &piece : frame.pieces) {
+        using Fill = MapCoverage::Piece::Fill;
+        if (piece.fill == Fill::Failed)
             continue;
-        if (const QImage tile = m_source->tile(key); !tile.isNull()) {
-            painter.drawImage(target, tile, QRectF(tile.rect()));
-            continue;
-        }
-        lost = m_arrived.remove(key) || lost;
-        if (const std::optional<StandIn> coarser = standIn(key)) {
-            painter.drawImage(target, coarser->tile, coarser->source);
-            ++report.standIns;
-        } else {
+        if (piece.fill != Fill::Tile)
+            lost = m_arrived.remove(piece.key) || lost;
+        if (piece.fill == Fill::Blank) {
             ++report.blank;
+            continue;
         }
+        painter.drawImage(piece.target, piece.image, piece.source);
+        if (piece.fill == Fill::StandIn)
+            ++report.standIns;
     }
     if (lost)
         QMetaObject::invokeMethod(this, &MapView::requestTilesAgain, Qt::QueuedConnection);
     paintIndicator(painter);
     if (m_paintObserver)
         m_paintObserver(report);
-}
-
-std::optional<MapView::StandIn> MapView::standIn(const TileKey &key) const
-{
-    const QRect inLevel = m_pyramid->tileRect(key);
-    const QSize levelSize = m_pyramid->levelSize(key.level);
-    for (int up = 1; key.level + up < m_pyramid->levels; ++up) {
-        const TileKey coarser{m_map, key.level + up, key.column >> up, key.row >> up};
-        if (m_failed.contains(coarser))
-            continue;
-        const QImage tile = m_source->tile(coarser);
-        if (tile.isNull())
-            continue;
-        const QSize coarserSize = m_pyramid->levelSize(coarser.level);
-        const qreal sx = qreal(coarserSize.width()) / levelSize.width();
-        const qreal sy = qreal(coarserSize.height()) / levelSize.height();
-        const QRect coarserRect = m_pyramid->tileRect(coarser);
-        const QRectF source(inLevel.left() * sx - coarserRect.left(), inLevel.top() * sy - coarserRect.top(),
-                            inLevel.width() * sx, inLevel.height() * sy);
-        return StandIn{tile, source.intersected(QRectF(tile.rect()))};
-    }
-    return std::nullopt;
 }
 
 void MapView::paintIndicator(QPainter &painter)
@@ -244,7 +203,7 @@ void MapView::paintIndicator(QPainter &painter)
 
 void MapView::resizeEvent(QResizeEvent *)
 {
-    if (!m_pyramid)
+    if (!m_coverage)
         return;
     m_viewport.setView(size(), devicePixelRatioF());
     requestTiles();
@@ -252,7 +211,7 @@ void MapView::resizeEvent(QResizeEvent *)
 
 void MapView::showEvent(QShowEvent *)
 {
-    if (!m_pyramid)
+    if (!m_coverage)
         return;
     m_viewport.setView(size(), devicePixelRatioF());
     m_requested.clear();
@@ -275,7 +234,7 @@ void MapView::zoomBy(qreal factor, QPointF at)
 
 void MapView::zoomTo(qreal scale, QPointF at)
 {
-    if (!m_pyramid)
+    if (!m_coverage)
         return;
     m_viewport.zoomTo(scale, at);
     viewChanged(true);
@@ -398,7 +357,7 @@ void MapView::mouseReleaseEvent(QMouseEvent *event)
 
 void MapView::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_pyramid) {
+    if (event->button() != Qt::LeftButton || !m_coverage) {
         event->ignore();
         return;
     }
@@ -410,7 +369,7 @@ void MapView::mouseDoubleClickEvent(QMouseEvent *event)
 
 void MapView::keyPressEvent(QKeyEvent *event)
 {
-    if (!m_pyramid) {
+    if (!m_coverage) {
         QWidget::keyPressEvent(event);
         return;
     }

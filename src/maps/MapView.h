@@ -1,5 +1,6 @@
 #pragma once
 
+#include "view/MapCoverage.h"
 #include "view/MapViewport.h"
 
 #include <QPointer>
@@ -70,14 +71,8 @@ private:
     void tileArrived(const TileKey &key);
     void tileLost(const TileKey &key);
     void updateTile(const TileKey &key);
-    // What can be drawn in place of `key` until it arrives: the part of the
-    // finest coarser tile at hand that covers it.
-    struct StandIn
-    {
-        QImage tile;
-        QRectF source;
-    };
-    std::optional<StandIn> standIn(const TileKey &key) const;
+    // The source's tile when decoded and cached, for the coverage to read.
+    MapCoverage::TileAtHand atHand() const;
     void describeView();
     void paintIndicator(QPainter &painter);
     void updateCursor();
@@ -87,11 +82,10 @@ private:
 
     QPointer<TileSource> m_source;
     QString m_map;
-    std::optional<MapPyramid> m_pyramid;
+    std::optional<MapCoverage> m_coverage;  // none when the source has no such map
     MapViewport m_viewport;
     QList<TileKey> m_requested;
     QSet<TileKey> m_arrived;  // announced ready since they were asked for
-    QSet<TileKey> m_failed;
     bool m_dragging = false;
     QPointF m_dragFrom;
     QTimer m_indicatorHold;
