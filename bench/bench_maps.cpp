@@ -1,6 +1,10 @@
-// Map benchmarks, driven through the real window (1000 x 800 body) with real
-// clicks, wheel notches and drags. Prints one "figure <name> <value>" line per
-// measurement; bench/run.sh runs it several times and summarises.
+// Map benchmarks, driven through the real window with real clicks, wheel
+// notches and drags. Prints one "figure <name> <value>" line per measurement;
+// bench/run.sh runs it several times, at several window sizes, and summarises.
+// The page body is 1000 x 800 logical pixels, or KORIV_BENCH_BODY (say
+// 1920x1080); QT_SCALE_FACTOR sets the device pixel ratio. A map that is not
+// at full detail after KORIV_BENCH_TIMEOUT_MS (default 30000) ends the process
+// with an error.
 //
 //   bench_maps cold <row>        one cold open of a map in this fresh process:
 //                                click on its row to the default view painted
@@ -46,8 +50,8 @@ using namespace koriv;
 namespace {
 
 constexpr int largest = 10;   // Valmorin, 4961 x 3508
-constexpr int timeoutMs = 30000;
-constexpr QSize body{1000, 800};
+int timeoutMs = 30000;
+QSize body{1000, 800};
 constexpr int frameMs = 16;     // the pace of a drag: one move per 60 Hz frame
 constexpr int panStep = 40;     // logical pixels per move while dragging
 
@@ -183,7 +187,7 @@ public:
 class Driver
 {
 public:
-    // The portal's window with its home page, 1000 x 800 below the top bar.
+    // The portal's window with its home page, `body` below the top bar.
     Driver()
         : m_window(createMainWindow(KorivPortal().build()))
     {
@@ -304,7 +308,7 @@ void exercise(Driver &driver, PaintWatch &watch, const QByteArray &suffix)
     NextFrame frame;
 
     // One Ctrl+wheel notch at a time, in about the pointer, then out again.
-    const QPointF pointer(430, 310);
+    const QPointF pointer(body.width() * 0.43, body.height() * 0.3875);
     for (int notch : {120, 120, 120, 120, 120, 120, 120, -120, -120, -120}) {
         driver.settle(150);
         watch.restart();
@@ -371,7 +375,7 @@ void exercise(Driver &driver, PaintWatch &watch, const QByteArray &suffix)
         driver.settle(300);
         watch.restart();
         driver.heartbeat.reset();
-        const double first = frame.time(window, [&] { window->resize(width, start.height()); });
+        const double first = frame.time(window, [&] { window->resize(width * body.width() / 1000, start.height()); });
         waitForFullDetail(watch, "a resize");
         figure("resize_first_frame_ms" + suffix, first);
         figure("resize_settled_ms" + suffix, watch.fullAt / 1e6);
@@ -415,6 +419,14 @@ int main(int argc, char **argv)
 {
     PortalApplication app(argc, argv);
     const QStringList args = app.arguments();
+    if (const QByteArray size = qgetenv("KORIV_BENCH_BODY"); !size.isEmpty()) {
+        const QList<QByteArray> sides = size.split('x');
+        body = sides.size() == 2 ? QSize(sides.at(0).toInt(), sides.at(1).toInt()) : QSize();
+        if (body.isEmpty())
+            qFatal("KORIV_BENCH_BODY must read <width>x<height>, not %s", size.constData());
+    }
+    if (const int ms = qEnvironmentVariableIntValue("KORIV_BENCH_TIMEOUT_MS"); ms > 0)
+        timeoutMs = ms;
     if (args.size() == 3 && args.at(1) == QLatin1String("cold"))
         return cold(args.at(2).toInt(), 0);
     // The pointer rests 150 ms on the row before the click: the list asks
