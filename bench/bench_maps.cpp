@@ -4,7 +4,8 @@
 // The page body is 1000 x 800 logical pixels, or KORIV_BENCH_BODY (say
 // 1920x1080); QT_SCALE_FACTOR sets the device pixel ratio. A map that is not
 // at full detail after KORIV_BENCH_TIMEOUT_MS (default 30000) ends the process
-// with an error.
+// with an error. With KORIV_BENCH_GRAB=<dir>, a cold open also saves the map
+// view as drawn at full detail into <dir>/map-<row>.png.
 //
 //   bench_maps cold <row>        one cold open of a map in this fresh process:
 //                                click on its row to the default view painted
@@ -151,16 +152,20 @@ private:
     bool m_done = false;
 };
 
-// Watches a map view's paints: whether the last one drew the map in full
-// detail, and how many paints left an area empty.
+// Watches a map view's paints: whether the map is now drawn in full detail,
+// and how many paints left an area empty. A paint covers only what changed,
+// often one tile's area, so it is full detail only when it drew no stand-in
+// and every visible tile is at hand: each one's area was repainted when it
+// arrived, in this paint or an earlier one.
 class PaintWatch
 {
 public:
     explicit PaintWatch(MapView *view)
     {
-        MapViewTestAccess::onPainted(*view, [this](const MapViewTestAccess::PaintReport &report) {
+        MapViewTestAccess::onPainted(*view, [this, view](const MapViewTestAccess::PaintReport &report) {
             ++paints;
-            full = report.tiles > 0 && report.standIns == 0 && report.blank == 0;
+            full = report.tiles > 0 && report.standIns == 0 && report.blank == 0
+                && MapViewTestAccess::hasAllTiles(*view);
             if (report.blank > 0)
                 ++blankFrames;
             if (full && fullAt < 0)
@@ -296,6 +301,12 @@ int cold(int row, int hoverMs)
     figure("map_cold_first_ms." + name, watch->firstAt / 1e6);
     figure("map_cold_ms." + name, watch->fullAt / 1e6);
     figure("ui_stall_open_ms", driver.heartbeat.worstMs());
+    // The view as drawn, for comparing two builds pixel by pixel.
+    if (const QString dir = qEnvironmentVariable("KORIV_BENCH_GRAB"); !dir.isEmpty()) {
+        const QString file = dir + QStringLiteral("/map-%1.png").arg(row);
+        if (!driver.mapView()->grab().save(file))
+            qFatal("cannot write %s", qPrintable(file));
+    }
     return 0;
 }
 
