@@ -11,7 +11,6 @@
 #include <QPainterPath>
 #include <QWheelEvent>
 
-#include <algorithm>
 #include <cmath>
 
 namespace koriv {

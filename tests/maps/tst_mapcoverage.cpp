@@ -45,6 +45,15 @@ private:
     QHash<TileKey, QImage> m_tiles;
 };
 
+// A coverage of `pyramid` in which the `failed` tiles failed to decode.
+MapCoverage coverageWith(const MapPyramid &pyramid, const QList<TileKey> &failed)
+{
+    MapCoverage coverage(map, pyramid);
+    for (const TileKey &key : failed)
+        coverage.markFailed(key);
+    return coverage;
+}
+
 // The map at its natural size in a view just as large: every tile of level
 // 0 is visible, each at its own place.
 MapViewport wholeMapAt100(const MapPyramid &pyramid)
@@ -101,9 +110,7 @@ void TestMapCoverage::wantedAsksForTheCoarsestLevelFirstAndNeverAFailedTile()
     QFETCH(int, count);
 
     const MapPyramid pyramid = pyramidOf(natural);
-    MapCoverage coverage(map, pyramid);
-    for (const TileKey &key : failed)
-        coverage.markFailed(key);
+    const MapCoverage coverage = coverageWith(pyramid, failed);
     const MapViewport viewport(natural, view, 1.0);
     const QList<TileKey> wanted = coverage.wanted(viewport);
 
@@ -171,9 +178,7 @@ void TestMapCoverage::standInIsTheFinestCoarserTileAtHandCutToTheArea()
     QFETCH(QRectF, source);
 
     const MapPyramid pyramid = pyramidOf(natural);
-    MapCoverage coverage(map, pyramid);
-    for (const TileKey &k : failed)
-        coverage.markFailed(k);
+    const MapCoverage coverage = coverageWith(pyramid, failed);
     const TilesAtHand tiles(pyramid, levelsAtHand);
     const MapViewport viewport = wholeMapAt100(pyramid);
     const MapCoverage::Frame frame = coverage.frame(viewport, tiles.lookup(), QRectF(QPointF(0, 0), QSizeF(natural)));
@@ -217,9 +222,7 @@ void TestMapCoverage::completeOnceEveryVisibleTileIsAtHandOrFailed()
     QFETCH(bool, drawable);
 
     const MapPyramid pyramid = pyramidOf({2000, 1500});
-    MapCoverage coverage(map, pyramid);
-    for (const TileKey &key : failed)
-        coverage.markFailed(key);
+    const MapCoverage coverage = coverageWith(pyramid, failed);
     TilesAtHand tiles(pyramid, levelsAtHand);
     for (const TileKey &key : missing)
         tiles.drop(key);
