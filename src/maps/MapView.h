@@ -55,7 +55,7 @@ private:
 
     struct PaintReport
     {
-        int level = 0;
+        MapViewport::Level level;
         int tiles = 0;      // tiles of that level covering the visible map
         int standIns = 0;   // of which drawn from a coarser level
         int blank = 0;      // of which left empty

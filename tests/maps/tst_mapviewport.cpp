@@ -28,6 +28,8 @@ MapPyramid pyramidOf(QSize natural, int tileSize)
 
 } // namespace
 
+Q_DECLARE_METATYPE(koriv::MapViewport::Level)
+
 class TestMapViewport : public QObject
 {
     Q_OBJECT
@@ -44,6 +46,8 @@ private slots:
     void resizingKeepsTheDefaultViewTheDefault();
     void levelIsTheFinestNeededAtTheZoom_data();
     void levelIsTheFinestNeededAtTheZoom();
+    void drawLevelIsTheSmallestOfEitherChain_data();
+    void drawLevelIsTheSmallestOfEitherChain();
     void visibleTilesCoverTheViewCentreFirst_data();
     void visibleTilesCoverTheViewCentreFirst();
     void neighbouringTilesShareDevicePixelEdges_data();
@@ -233,6 +237,46 @@ void TestMapViewport::levelIsTheFinestNeededAtTheZoom()
     if (scale > 0)
         viewport.zoomTo(scale, {500, 400});
     QCOMPARE(viewport.level(pyramid), level);
+}
+
+void TestMapViewport::drawLevelIsTheSmallestOfEitherChain_data()
+{
+    using Level = MapViewport::Level;
+    QTest::addColumn<bool>("betweenLevels");
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<qreal>("scale");  // 0: the default view
+    QTest::addColumn<Level>("level");
+
+    // 4961 x 3508 in 256 px tiles: halving levels 4961, 2481, 1241, 621, ...
+    // px wide, in-between levels 1654, 827, 414, 207 px.
+    QTest::newRow("default view, 1000 px: a quarter") << true << 1.0 << 0.0 << Level{2, false};
+    QTest::newRow("default view at 2x: a half") << true << 2.0 << 0.0 << Level{1, false};
+    QTest::newRow("30 % (1488 px): the largest in-between") << true << 1.0 << 0.3 << Level{0, true};
+    QTest::newRow("exactly the largest in-between") << true << 1.0 << 1654.0 / 4961 << Level{0, true};
+    QTest::newRow("just above it: a half") << true << 1.0 << 0.36 << Level{1, false};
+    QTest::newRow("100 %: full size") << true << 1.0 << 1.0 << Level{0, false};
+    QTest::newRow("30 % without in-between levels: a half") << false << 1.0 << 0.3 << Level{1, false};
+}
+
+void TestMapViewport::drawLevelIsTheSmallestOfEitherChain()
+{
+    using Level = MapViewport::Level;
+    QFETCH(bool, betweenLevels);
+    QFETCH(qreal, dpr);
+    QFETCH(qreal, scale);
+    QFETCH(Level, level);
+
+    MapPyramid pyramid = pyramidOf({4961, 3508}, 256);
+    if (betweenLevels)
+        pyramid.betweenLevels = tilepackage::betweenLevelCount(pyramid.natural, pyramid.tileSize);
+    MapViewport viewport(pyramid.natural, {1000, 800}, dpr);
+    if (scale > 0)
+        viewport.zoomTo(scale, {500, 400});
+    const Level drawn = viewport.drawLevel(pyramid);
+    QCOMPARE(drawn.between, level.between);
+    QCOMPARE(drawn.index, level.index);
+    // Never smaller than the map on the screen.
+    QVERIFY(pyramid.levelSize(drawn.index, drawn.between).width() >= viewport.mapRect().width() * dpr - 0.01);
 }
 
 void TestMapViewport::visibleTilesCoverTheViewCentreFirst_data()

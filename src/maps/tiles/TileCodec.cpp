@@ -26,7 +26,8 @@ QByteArray encodeTile(const QImage &tile)
         qToLittleEndian<quint32>(pixels.constScanLine(y), pixels.width(),
                                  words.data() + qsizetype(y) * pixels.width() * 4);
     }
-    return (alpha ? premultiplied : opaque) + qCompress(words);
+    // The strongest compression: it costs the tiler time, never the reader.
+    return (alpha ? premultiplied : opaque) + qCompress(words, 9);
 }
 
 QImage decodeTile(const QByteArray &bytes, QSize expected, TileMemory &memory, QString *error)

@@ -8,7 +8,7 @@ namespace koriv {
 
 size_t qHash(const TileKey &key, size_t seed) noexcept
 {
-    return qHashMulti(seed, key.map, key.level, key.column, key.row);
+    return qHashMulti(seed, key.map, key.level, key.column, key.row, key.between);
 }
 
 namespace {
@@ -27,28 +27,35 @@ int tilesAcross(int pixels, int tileSize)
 
 } // namespace
 
-QSize MapPyramid::levelSize(int level) const
+QSize MapPyramid::betweenBase(QSize natural)
 {
-    if (level < 0 || level >= levels || natural.isEmpty())
+    return {(natural.width() + 2) / 3, (natural.height() + 2) / 3};
+}
+
+QSize MapPyramid::levelSize(int level, bool between) const
+{
+    if (level < 0 || level >= (between ? betweenLevels : levels) || natural.isEmpty())
         return {};
-    return {halvedUp(natural.width(), level), halvedUp(natural.height(), level)};
+    const QSize base = between ? betweenBase(natural) : natural;
+    return {halvedUp(base.width(), level), halvedUp(base.height(), level)};
 }
 
-int MapPyramid::columns(int level) const
+int MapPyramid::columns(int level, bool between) const
 {
-    return tilesAcross(levelSize(level).width(), tileSize);
+    return tilesAcross(levelSize(level, between).width(), tileSize);
 }
 
-int MapPyramid::rows(int level) const
+int MapPyramid::rows(int level, bool between) const
 {
-    return tilesAcross(levelSize(level).height(), tileSize);
+    return tilesAcross(levelSize(level, between).height(), tileSize);
 }
 
 QRect MapPyramid::tileRect(const TileKey &key) const
 {
-    if (key.column < 0 || key.row < 0 || key.column >= columns(key.level) || key.row >= rows(key.level))
+    if (key.column < 0 || key.row < 0 || key.column >= columns(key.level, key.between)
+        || key.row >= rows(key.level, key.between))
         return {};
-    const QSize size = levelSize(key.level);
+    const QSize size = levelSize(key.level, key.between);
     const int left = key.column * tileSize;
     const int top = key.row * tileSize;
     return {left, top, std::min(tileSize, size.width() - left), std::min(tileSize, size.height() - top)};

@@ -50,12 +50,27 @@ public:
     // Where the whole map lies in the view (mostly outside it when zoomed in).
     QRectF mapRect() const;
 
-    // The finest pyramid level needed at this zoom: the smallest level that
+    // The finest halving level needed at this zoom: the smallest one that
     // is still at least as large as the map on the screen.
     int level(const MapPyramid &pyramid) const;
-    // The tiles of `level` that cover the visible part of the map, from the
+
+    // A level of either chain of the pyramid.
+    struct Level
+    {
+        int index = 0;
+        bool between = false;
+
+        friend bool operator==(const Level &, const Level &) = default;
+    };
+    // The level this view is drawn from: the smallest of the halving and the
+    // in-between levels that is still at least as large as the map on the
+    // screen, so that a view decodes at most about twice the pixels it shows.
+    Level drawLevel(const MapPyramid &pyramid) const;
+
+    // The tiles of a level that cover the visible part of the map, from the
     // view's centre outwards.
     QList<TileKey> visibleTiles(const MapPyramid &pyramid, const QString &map, int level) const;
+    QList<TileKey> visibleTiles(const MapPyramid &pyramid, const QString &map, Level level) const;
     // Where a tile is drawn, in the view, edges on device pixels.
     QRectF tileTarget(const MapPyramid &pyramid, const TileKey &key) const;
 
@@ -73,6 +88,7 @@ private:
     qreal viewY(qreal imageY) const;
     void clamp();
     qreal snap(qreal logical) const;
+    qreal shownPixels() const;
 
     QSize m_natural;
     QSize m_view;
