@@ -353,7 +353,9 @@ void exercise(Driver &driver, PaintWatch &watch, const QByteArray &suffix)
             at += delta;
             QMouseEvent event(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, Qt::LeftButton, {});
             QApplication::sendEvent(view, &event);
-            view->update();
+            // A frame even where the map is at its edge and does not move;
+            // what the move itself repaints is the view's own choice.
+            view->update(QRect(0, 0, 1, 1));
         });
         figure("pan_frame_ms" + suffix, ms);
         ++frames;

@@ -110,6 +110,10 @@ void MapView::tileArrived(const TileKey &key)
 {
     if (key.map != m_map || !isVisible() || !m_coverage)
         return;
+    // A tile announced again, as a source does when asked anew for tiles it
+    // holds, is drawn already: repainting it would undo what scrolling saves.
+    if (m_arrived.contains(key))
+        return;
     m_arrived.insert(key);
     updateTile(key);
 }
@@ -180,13 +184,10 @@ void MapView::paintIndicator(QPainter &painter)
     if (m_indicatorOpacity <= 0)
         return;
     const QString text = percent(m_viewport.zoomPercent());
-    QFont font = this->font();
-    font.setPointSizeF(font.pointSizeF() * 1.15);
-    font.setBold(true);
+    const QFont font = indicatorFont();
     painter.setFont(font);
-    const QFontMetrics metrics(font);
-    const QSize box(metrics.horizontalAdvance(text) + 24, metrics.height() + 12);
-    const QRect rect(QPoint((width() - box.width()) / 2, 16), box);
+    const QRect rect = indicatorRect(font);
+    const QSize box = rect.size();
     painter.save();
     painter.setOpacity(m_indicatorOpacity);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -196,6 +197,21 @@ void MapView::paintIndicator(QPainter &painter)
     painter.setPen(theme::topBarText);
     painter.drawText(rect, Qt::AlignCenter, text);
     painter.restore();
+}
+
+QFont MapView::indicatorFont() const
+{
+    QFont font = this->font();
+    font.setPointSizeF(font.pointSizeF() * 1.15);
+    font.setBold(true);
+    return font;
+}
+
+QRect MapView::indicatorRect(const QFont &font) const
+{
+    const QFontMetrics metrics(font);
+    const QSize box(metrics.horizontalAdvance(percent(m_viewport.zoomPercent())) + 24, metrics.height() + 12);
+    return {QPoint((width() - box.width()) / 2, 16), box};
 }
 
 // --- view changes ----------------------------------------------------------
@@ -247,8 +263,25 @@ void MapView::resetView()
 
 void MapView::pan(QPointF delta)
 {
-    if (m_viewport.pan(delta))
-        viewChanged(false);
+    const QPointF before = m_viewport.mapRect().topLeft();
+    if (!m_viewport.pan(delta))
+        return;
+    requestTiles();
+    // Tile edges lie on device pixels, so a move by whole logical pixels
+    // moves every drawn pixel as it is: what is drawn is scrolled, and only
+    // the strips it uncovers are painted, with the indicator, which stays put,
+    // and where its scrolled copy went.
+    const QPointF moved = m_viewport.mapRect().topLeft() - before;
+    const QPoint whole = moved.toPoint();
+    if (qAbs(moved.x() - whole.x()) > 1e-9 || qAbs(moved.y() - whole.y()) > 1e-9) {
+        update();
+        return;
+    }
+    scroll(whole.x(), whole.y());
+    if (m_indicatorOpacity > 0) {
+        const QRect indicator = indicatorRect(indicatorFont());
+        update(QRegion(indicator) + indicator.translated(whole));
+    }
 }
 
 void MapView::viewChanged(bool zoomed)

@@ -75,6 +75,8 @@ private:
     MapCoverage::TileAtHand atHand() const;
     void describeView();
     void paintIndicator(QPainter &painter);
+    QFont indicatorFont() const;
+    QRect indicatorRect(const QFont &font) const;
     void updateCursor();
     bool hasAllTiles() const;
 

@@ -34,6 +34,47 @@ enum class Gesture {
     Zero, CtrlZero, Escape, Wheel, ShiftWheel, Drag, Left, Right, Up, Down, PageUp, PageDown,
 };
 
+// A map whose every pixel differs from its neighbours, so that anything drawn
+// a pixel off shows.
+QImage detailedMap(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgb((x * 7 + y) % 256, (y * 13) % 256, (x ^ y) % 256);
+    }
+    return image;
+}
+
+// What the window shows of `widget`: its part of the window's backing store.
+QImage onScreen(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of one colour channel between two images of one size.
+int largestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *p = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *q = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x) {
+            largest = std::max({largest, std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                                std::abs(qBlue(p[x]) - qBlue(q[x]))});
+        }
+    }
+    return largest;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Gesture)
@@ -58,6 +99,8 @@ private slots:
     void goingBackAndReopeningStartsAtTheDefaultView();
     void screenReadersHearTheView();
     void zoomIndicatorShowsThenFades();
+    void panningMovesWhatIsDrawnExactly_data();
+    void panningMovesWhatIsDrawnExactly();
 
 private:
     MapView *openMap();
@@ -398,6 +441,61 @@ void TestMapView::zoomIndicatorShowsThenFades()
     perform(view, Gesture::Plus, centre);
     QCOMPARE(MapViewTestAccess::indicatorOpacity(*view), 1.0);
     QTRY_COMPARE_WITH_TIMEOUT(MapViewTestAccess::indicatorOpacity(*view), 0.0, 3000);
+}
+
+void TestMapView::panningMovesWhatIsDrawnExactly_data()
+{
+    QTest::addColumn<int>("notches");  // Ctrl+wheel notches in from the default view
+    QTest::addColumn<bool>("withIndicator");
+    QTest::addColumn<QList<QPoint>>("moves");  // of the pointer while dragging
+
+    // Past the drag distance first, then by a pixel or a few.
+    const QList<QPoint> small{{-40, -20}, {-1, 0}, {0, -1}, {-3, -2}, {5, 7}};
+    const QList<QPoint> large{{-120, -40}, {-300, 0}, {0, -250}, {90, 310}};
+    QTest::newRow("five notches in, small moves") << 5 << false << small;
+    QTest::newRow("five notches in, large moves") << 5 << false << large;
+    QTest::newRow("an odd zoom, small moves") << 2 << false << small;
+    QTest::newRow("an odd zoom, large moves") << 2 << false << large;
+    QTest::newRow("the zoom indicator still shown") << 3 << true << large;
+}
+
+void TestMapView::panningMovesWhatIsDrawnExactly()
+{
+    QFETCH(int, notches);
+    QFETCH(bool, withIndicator);
+    QFETCH(QList<QPoint>, moves);
+
+    const QString path = QStringLiteral("images/detailed.png");
+    m_tiles->addImageMap(path, detailedMap({2400, 1800}));
+    m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte détaillée", path});
+    MapView *view = openMap();
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    for (int n = 0; n < notches; ++n)
+        perform(view, Gesture::CtrlWheelUp, centre);
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    if (!withIndicator)
+        QTRY_COMPARE_WITH_TIMEOUT(MapViewTestAccess::indicatorOpacity(*view), 0.0, 3000);
+
+    // Each move shows what a whole repaint of the view shows, give or take
+    // one level where smooth scaling clipped to a strip rounds an edge pixel.
+    const QRectF start = viewport().mapRect();
+    QPoint at = centre;
+    QTest::mousePress(view, Qt::LeftButton, {}, at);
+    for (const QPoint move : moves) {
+        at += move;
+        QTest::mouseMove(view, at);
+        QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+        QCoreApplication::processEvents();
+        // While the indicator holds, nothing but the moves repaints the view.
+        if (withIndicator && MapViewTestAccess::indicatorOpacity(*view) < 1.0)
+            QSKIP("the moves took longer than the zoom indicator's hold");
+        const QImage whole = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int difference = largestDifference(onScreen(view), whole);
+        QVERIFY2(difference <= 1, qPrintable(QStringLiteral("after a move by %1, %2: %3 levels off")
+                                                  .arg(move.x()).arg(move.y()).arg(difference)));
+    }
+    QTest::mouseRelease(view, Qt::LeftButton, {}, at);
+    QVERIFY(viewport().mapRect() != start);
 }
 
 QTEST_MAIN(TestMapView)

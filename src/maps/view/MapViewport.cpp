@@ -119,7 +119,9 @@ void MapViewport::clamp()
 
 qreal MapViewport::snap(qreal logical) const
 {
-    return std::round(logical * m_dpr) / m_dpr;
+    // Halves always up, so that a move by whole device pixels moves every
+    // edge by exactly as much, on either side of zero.
+    return std::floor(logical * m_dpr + 0.5) / m_dpr;
 }
 
 qreal MapViewport::viewX(qreal imageX) const
