@@ -11,7 +11,8 @@
 # machine, KORIV_BENCH_REALTIME=1 runs Xvfb and the programs timed from outside
 # under the real-time scheduler (chrt, when allowed), ahead of other work.
 # The generated very large map is benchmarked when its tile package exists:
-# KORIV_BENCH_BIG_PACKAGE (default BUILD_DIR/koriv-bench-tiles.pak) holding the map
+# KORIV_BENCH_BIG_PACKAGE (default BUILD_DIR/koriv-bench-tiles.pak, and the
+# baseline's own beside it, for each build the package it cut) holding the map
 # KORIV_BENCH_BIG_MAP (default images/carteKTVS-BENCH-A0.png).
 # The maps are measured at every window body of KORIV_BENCH_SIZES (default
 # "1000x800 1920x1080 3840x2160 2560x1440@2", logical pixels, @ the device
@@ -123,7 +124,14 @@ for size in $sizes; do
     done
     if [ -f "$big_package" ]; then
         for _ in $(seq "$sessions"); do
-            for b in "${map_builds[@]}"; do bench_maps "$b" "$size" big "$big_package" "$big_map"; done
+            for b in "${map_builds[@]}"; do
+                # Each build reads the package its own tiler cut, when it has
+                # one: an earlier version may not read a later format.
+                package=$big_package
+                [ -z "${KORIV_BENCH_BIG_PACKAGE:-}" ] && [ -f "${b#*:}/koriv-bench-tiles.pak" ] \
+                    && package=${b#*:}/koriv-bench-tiles.pak
+                bench_maps "$b" "$size" big "$package" "$big_map"
+            done
         done
     else
         echo "generated map: no tile package at $big_package, its figures are left out" >&2

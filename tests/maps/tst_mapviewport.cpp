@@ -254,6 +254,9 @@ void TestMapViewport::drawLevelIsTheSmallestOfEitherChain_data()
     QTest::newRow("30 % (1488 px): the largest in-between") << true << 1.0 << 0.3 << Level{0, true};
     QTest::newRow("exactly the largest in-between") << true << 1.0 << 1654.0 / 4961 << Level{0, true};
     QTest::newRow("just above it: a half") << true << 1.0 << 0.36 << Level{1, false};
+    // A level up to 1 % narrower than the map on the screen will do.
+    QTest::newRow("a half, 0.5 % too narrow") << true << 1.0 << 2481.0 / 4961 / 0.995 << Level{1, false};
+    QTest::newRow("a half, 1.5 % too narrow: full size") << true << 1.0 << 2481.0 / 4961 / 0.985 << Level{0, false};
     QTest::newRow("100 %: full size") << true << 1.0 << 1.0 << Level{0, false};
     QTest::newRow("30 % without in-between levels: a half") << false << 1.0 << 0.3 << Level{1, false};
 }
@@ -275,8 +278,8 @@ void TestMapViewport::drawLevelIsTheSmallestOfEitherChain()
     const Level drawn = viewport.drawLevel(pyramid);
     QCOMPARE(drawn.between, level.between);
     QCOMPARE(drawn.index, level.index);
-    // Never smaller than the map on the screen.
-    QVERIFY(pyramid.levelSize(drawn.index, drawn.between).width() >= viewport.mapRect().width() * dpr - 0.01);
+    // Never more than 1 % smaller than the map on the screen.
+    QVERIFY(pyramid.levelSize(drawn.index, drawn.between).width() >= viewport.mapRect().width() * dpr * 0.99);
 }
 
 void TestMapViewport::visibleTilesCoverTheViewCentreFirst_data()

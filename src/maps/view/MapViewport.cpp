@@ -138,8 +138,11 @@ qreal MapViewport::viewY(qreal imageY) const
 
 qreal MapViewport::shownPixels() const
 {
-    // Less a hair, so that a level exactly as wide as the map shown counts.
-    return mapRect().width() * m_dpr - 0.01;
+    // A level up to 1 % narrower than the map on the screen will do: enlarged
+    // that little it looks the same, where the level above may hold four
+    // times the pixels (a 10,200-px map fitted to 5,120 device pixels is
+    // drawn from its 5,100-px level).
+    return mapRect().width() * m_dpr * 0.99;
 }
 
 int MapViewport::level(const MapPyramid &pyramid) const

@@ -51,7 +51,8 @@ public:
     QRectF mapRect() const;
 
     // The finest halving level needed at this zoom: the smallest one that
-    // is still at least as large as the map on the screen.
+    // is still at least as large as the map on the screen, or at most 1 %
+    // smaller.
     int level(const MapPyramid &pyramid) const;
 
     // A level of either chain of the pyramid.
@@ -64,7 +65,8 @@ public:
     };
     // The level this view is drawn from: the smallest of the halving and the
     // in-between levels that is still at least as large as the map on the
-    // screen, so that a view decodes at most about twice the pixels it shows.
+    // screen (or at most 1 % smaller), so that a view between a quarter and
+    // a half of the map decodes at most 2.25 times the pixels it shows.
     Level drawLevel(const MapPyramid &pyramid) const;
 
     // The tiles of a level that cover the visible part of the map, from the
