@@ -9,8 +9,10 @@
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace koriv {
@@ -27,6 +29,45 @@ QString percent(int value)
     // French typography: a (non-breaking) space before the sign.
     return QLocale(QLocale::French, QLocale::France).toString(value) + QChar(0x00A0) + QLatin1Char('%');
 }
+
+// Coarser tiles standing in for the tiles not yet at hand, each drawn once,
+// whole, where it lies in the view, clipped to the places it stands in for:
+// one smooth scaling of a tile costs far less than a cut of it for each
+// place (at 3840 x 2160, the whole view from the one-tile level in 216 cuts
+// took 43 ms, in one draw 8), and leaves no seams between the cuts. Drawn
+// before the tiles at hand, which cover any pixel a clip rounded out.
+class StandIns
+{
+public:
+    void add(const MapCoverage::Piece &piece, const QRectF &whole)
+    {
+        auto group = std::find_if(m_groups.begin(), m_groups.end(),
+                                  [&](const Group &g) { return g.from == piece.from; });
+        if (group == m_groups.end())
+            group = m_groups.insert(m_groups.end(), Group{piece.from, piece.image, whole, {}});
+        group->places += piece.target.toAlignedRect();
+    }
+
+    void draw(QPainter &painter) const
+    {
+        for (const Group &group : m_groups) {
+            painter.save();
+            painter.setClipRegion(group.places);
+            painter.drawImage(group.target, group.image);
+            painter.restore();
+        }
+    }
+
+private:
+    struct Group
+    {
+        TileKey from;
+        QImage image;
+        QRectF target;
+        QRegion places;
+    };
+    QList<Group> m_groups;
+};
 
 } // namespace
 
@@ -158,6 +199,8 @@ void MapView::paintEvent(QPaintEvent *event)
     report.level = frame.level;
     report.tiles = frame.visible;
     bool lost = false;
+    StandIns standIns;
+    QList<const MapCoverage::Piece *> tiles;
     for (const MapCoverage::Piece &piece : frame.pieces) {
         using Fill = MapCoverage::Piece::Fill;
         if (piece.fill == Fill::Failed)
@@ -166,12 +209,16 @@ void MapView::paintEvent(QPaintEvent *event)
             lost = m_arrived.remove(piece.key) || lost;
         if (piece.fill == Fill::Blank) {
             ++report.blank;
-            continue;
-        }
-        painter.drawImage(piece.target, piece.image, piece.source);
-        if (piece.fill == Fill::StandIn)
+        } else if (piece.fill == Fill::StandIn) {
             ++report.standIns;
+            standIns.add(piece, m_viewport.tileTarget(m_coverage->pyramid(), piece.from));
+        } else {
+            tiles.append(&piece);
+        }
     }
+    standIns.draw(painter);
+    for (const MapCoverage::Piece *piece : std::as_const(tiles))
+        painter.drawImage(piece->target, piece->image, piece->source);
     if (lost)
         QMetaObject::invokeMethod(this, &MapView::requestTilesAgain, Qt::QueuedConnection);
     paintIndicator(painter);

@@ -11,6 +11,7 @@
 #include "ui/Theme.h"
 
 #include <QAccessible>
+#include <QPainter>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QSignalSpy>
@@ -43,6 +44,25 @@ QImage detailedMap(QSize size)
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < size.width(); ++x)
             line[x] = qRgb((x * 7 + y) % 256, (y * 13) % 256, (x ^ y) % 256);
+    }
+    return image;
+}
+
+// A map of 300-px blocks, each of its own colour, so that a block's centre
+// shows whether it is drawn in its place.
+constexpr int blockSize = 300;
+QColor blockColour(int column, int row)
+{
+    return QColor(30 + 28 * column, 40 + 35 * row, 230 - 25 * column);
+}
+
+QImage blockMap(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    for (int row = 0; row * blockSize < size.height(); ++row) {
+        for (int column = 0; column * blockSize < size.width(); ++column)
+            painter.fillRect(column * blockSize, row * blockSize, blockSize, blockSize, blockColour(column, row));
     }
     return image;
 }
@@ -93,6 +113,8 @@ private slots:
     void movingAroundOnceZoomed();
     void zoomOutShowsTheWholeMapAndZoomInStopsAt400();
     void coarseTilesStandInUntilTheFineOnesArrive();
+    void standInsShowTheCoarserTileInItsPlace_data();
+    void standInsShowTheCoarserTileInItsPlace();
     void aFailedTileLeavesItsAreaEmptyAndTheRestWorks();
     void aTileGoneFromTheSourceIsAskedForAgain_data();
     void aTileGoneFromTheSourceIsAskedForAgain();
@@ -336,6 +358,57 @@ void TestMapView::coarseTilesStandInUntilTheFineOnesArrive()
     QVERIFY(m_tiles->deliverLevel(0) > 0);
     for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
         QVERIFY(sameColour(colourAt(at), ScriptedTileSource::levelColour(0)));
+}
+
+void TestMapView::standInsShowTheCoarserTileInItsPlace_data()
+{
+    QTest::addColumn<bool>("zoomIn");
+
+    QTest::newRow("default view, from the whole map in one tile") << false;
+    QTest::newRow("zoomed in, from the tiles of the default view") << true;
+}
+
+void TestMapView::standInsShowTheCoarserTileInItsPlace()
+{
+    QFETCH(bool, zoomIn);
+
+    // 2400 x 1800: levels 2400, 1200, 600, 300 and 150 px wide.
+    const QString path = QStringLiteral("images/blocks.png");
+    m_tiles->addImageMap(path, blockMap({2400, 1800}));
+    m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte en blocs", path});
+    m_tiles->setAutoDeliver(false);
+    MapView *view = openMap();
+    MapViewTestAccess::PaintReport last;
+    MapViewTestAccess::onPainted(*view, [&last](const MapViewTestAccess::PaintReport &report) { last = report; });
+    if (zoomIn) {
+        m_tiles->deliverAll();
+        QVERIFY(MapViewTestAccess::hasAllTiles(*view));
+        perform(view, Gesture::DoubleClick, centre);
+    } else {
+        QCOMPARE(m_tiles->deliverLevel(4), 1);
+    }
+    const QImage shown = view->grab().toImage();
+    QVERIFY(last.standIns > 1);
+    QCOMPARE(last.standIns, last.tiles);
+
+    // Every block whose centre is in view shows its colour there.
+    const QRectF map = viewport().mapRect();
+    int checked = 0;
+    for (int row = 0; row < 6; ++row) {
+        for (int column = 0; column < 8; ++column) {
+            const QPoint at = (map.topLeft() + QPointF(column + 0.5, row + 0.5) * blockSize * viewport().scale()).toPoint();
+            if (!view->rect().contains(at))
+                continue;
+            const QColor expected = blockColour(column, row), drawn = shown.pixelColor(at);
+            QVERIFY2(std::abs(drawn.red() - expected.red()) <= 12 && std::abs(drawn.green() - expected.green()) <= 12
+                         && std::abs(drawn.blue() - expected.blue()) <= 12,
+                     qPrintable(QStringLiteral("block %1, %2 at %3, %4 shows %5, not %6")
+                                    .arg(column).arg(row).arg(at.x()).arg(at.y())
+                                    .arg(drawn.name(), expected.name())));
+            ++checked;
+        }
+    }
+    QVERIFY(checked >= 4);
 }
 
 void TestMapView::aFailedTileLeavesItsAreaEmptyAndTheRestWorks()

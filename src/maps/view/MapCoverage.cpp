@@ -65,6 +65,7 @@ void MapCoverage::fill(Piece &piece, const TileAtHand &atHand) const
     }
     if (QImage tile = atHand(key); !tile.isNull()) {
         piece.fill = Piece::Fill::Tile;
+        piece.from = key;
         piece.source = QRectF(tile.rect());
         piece.image = std::move(tile);
         return;
@@ -94,6 +95,7 @@ void MapCoverage::fill(Piece &piece, const TileAtHand &atHand) const
         const QRectF source(inLevel.left() * sx - coarserRect.left(), inLevel.top() * sy - coarserRect.top(),
                             inLevel.width() * sx, inLevel.height() * sy);
         piece.fill = Piece::Fill::StandIn;
+        piece.from = coarser;
         piece.source = source.intersected(QRectF(tile.rect()));
         piece.image = std::move(tile);
         return;

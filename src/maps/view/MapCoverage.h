@@ -40,6 +40,7 @@ public:
         QRectF target;  // in the view, edges on device pixels
         Fill fill = Fill::Blank;
         QImage image;   // the tile itself, or the coarser one standing in
+        TileKey from;   // which tile `image` is
         QRectF source;  // the part of `image` that covers `target`
     };
 
