@@ -55,7 +55,7 @@ private:
 
     struct PaintReport
     {
-        MapViewport::Level level;
+        int level = 0;
         int tiles = 0;      // tiles of that level covering the visible map
         int standIns = 0;   // of which drawn from a coarser level
         int blank = 0;      // of which left empty

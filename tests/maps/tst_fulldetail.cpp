@@ -26,11 +26,6 @@ using namespace koriv;
 
 namespace {
 
-QString levelName(MapViewport::Level level)
-{
-    return level.between ? QStringLiteral("%1 (in-between)").arg(level.index) : QString::number(level.index);
-}
-
 enum class Path { Cold, ZoomNotches, PanAt100, AfterTheOthers };
 
 struct WindowSize
@@ -170,7 +165,7 @@ bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QSt
     const MapViewport &viewport = MapViewTestAccess::viewport(*view);
     const QString map = CarteTestAccess::card(*static_cast<Carte *>(m_window->top())).imagePath.toString();
     const MapPyramid pyramid = *m_tiles->pyramid(map);
-    const MapViewport::Level level = viewport.drawLevel(pyramid);
+    const int level = viewport.level(pyramid);
     const QList<TileKey> visible = viewport.visibleTiles(pyramid, map, level);
     int missing = 0, lost = 0;
     for (const TileKey &key : visible) {
@@ -182,7 +177,7 @@ bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QSt
     }
     *why = QStringLiteral("%1 at %2 %: %3 of %4 tiles of level %5 not at hand, %6 of them announced ready before; "
                           "decoders %7")
-               .arg(when).arg(viewport.zoomPercent()).arg(missing).arg(visible.size()).arg(levelName(level)).arg(lost)
+               .arg(when).arg(viewport.zoomPercent()).arg(missing).arg(visible.size()).arg(level).arg(lost)
                .arg(settled ? "idle" : "still busy");
     bool drawn = true;
     if (check == Check::Repainted) {
@@ -192,7 +187,7 @@ bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QSt
         MapViewTestAccess::onPainted(*view, {});
         drawn = report.tiles == visible.size() && report.level == level && report.standIns == 0 && report.blank == 0;
         *why += QStringLiteral("; repainted, %1 of %2 tiles of level %3 drawn from a coarser level and %4 blank")
-                    .arg(report.standIns).arg(report.tiles).arg(levelName(report.level)).arg(report.blank);
+                    .arg(report.standIns).arg(report.tiles).arg(report.level).arg(report.blank);
     }
     return settled && !visible.isEmpty() && missing == 0 && drawn && MapViewTestAccess::hasAllTiles(*view);
 }

@@ -22,12 +22,18 @@ MapPyramid pyramidOf(QSize natural, int tileSize = 256)
 class TilesAtHand
 {
 public:
-    TilesAtHand(const MapPyramid &pyramid, const QList<int> &levels, const QList<int> &betweenLevels = {})
+    TilesAtHand(const MapPyramid &pyramid, const QList<int> &levels)
     {
-        for (int level : levels)
-            addLevel(pyramid, level, false);
-        for (int level : betweenLevels)
-            addLevel(pyramid, level, true);
+        for (int level : levels) {
+            for (int row = 0; row < pyramid.rows(level); ++row) {
+                for (int column = 0; column < pyramid.columns(level); ++column) {
+                    const TileKey key{map, level, column, row};
+                    QImage tile(pyramid.tileRect(key).size(), QImage::Format_RGB32);
+                    tile.fill(Qt::white);
+                    m_tiles.insert(key, tile);
+                }
+            }
+        }
     }
     void drop(const TileKey &key) { m_tiles.remove(key); }
     MapCoverage::TileAtHand lookup() const
@@ -36,18 +42,6 @@ public:
     }
 
 private:
-    void addLevel(const MapPyramid &pyramid, int level, bool between)
-    {
-        for (int row = 0; row < pyramid.rows(level, between); ++row) {
-            for (int column = 0; column < pyramid.columns(level, between); ++column) {
-                const TileKey key{map, level, column, row, between};
-                QImage tile(pyramid.tileRect(key).size(), QImage::Format_RGB32);
-                tile.fill(Qt::white);
-                m_tiles.insert(key, tile);
-            }
-        }
-    }
-
     QHash<TileKey, QImage> m_tiles;
 };
 
@@ -84,8 +78,6 @@ private slots:
     void completeOnceEveryVisibleTileIsAtHandOrFailed_data();
     void completeOnceEveryVisibleTileIsAtHandOrFailed();
     void frameHoldsTheVisibleTilesThatMeetTheDirtyArea();
-    void inBetweenTilesStandInFromTheirChainThenTheWholeMap_data();
-    void inBetweenTilesStandInFromTheirChainThenTheWholeMap();
 };
 
 void TestMapCoverage::wantedAsksForTheCoarsestLevelFirstAndNeverAFailedTile_data()
@@ -236,7 +228,7 @@ void TestMapCoverage::completeOnceEveryVisibleTileIsAtHandOrFailed()
         tiles.drop(key);
     const MapViewport viewport(pyramid.natural, {1000, 800}, 1.0);
 
-    QCOMPARE(coverage.level(viewport), (MapViewport::Level{1, false}));
+    QCOMPARE(coverage.level(viewport), 1);
     QCOMPARE(coverage.complete(viewport, tiles.lookup()), complete);
     QCOMPARE(coverage.anyDrawable(viewport, tiles.lookup()), drawable);
     // Nothing visible is never complete, whatever is at hand.
@@ -252,7 +244,7 @@ void TestMapCoverage::frameHoldsTheVisibleTilesThatMeetTheDirtyArea()
 
     // A repaint of part of one tile, then of the corner where four meet.
     MapCoverage::Frame frame = coverage.frame(viewport, tiles.lookup(), QRectF(300, 10, 20, 20));
-    QCOMPARE(frame.level, (MapViewport::Level{0, false}));
+    QCOMPARE(frame.level, 0);
     QCOMPARE(frame.visible, 16);
     QCOMPARE(frame.pieces.size(), 1);
     QCOMPARE(frame.pieces.first().key, (TileKey{map, 0, 1, 0}));
@@ -260,83 +252,6 @@ void TestMapCoverage::frameHoldsTheVisibleTilesThatMeetTheDirtyArea()
     frame = coverage.frame(viewport, tiles.lookup(), QRectF(250, 250, 12, 12));
     QCOMPARE(frame.pieces.size(), 4);
     QCOMPARE(frame.visible, 16);
-}
-
-void TestMapCoverage::inBetweenTilesStandInFromTheirChainThenTheWholeMap_data()
-{
-    using Fill = MapCoverage::Piece::Fill;
-    QTest::addColumn<QList<int>>("levelsAtHand");
-    QTest::addColumn<QList<int>>("betweenLevelsAtHand");
-    QTest::addColumn<QList<TileKey>>("failed");
-    QTest::addColumn<Fill>("fill");
-    QTest::addColumn<QSize>("imageSize");  // of the tile drawn, to tell its level
-
-    // 2048 x 2048 in a 650-px view: drawn from in-between level 0 (683 px,
-    // 3 x 3 tiles) rather than halving level 1 (1024 px). Its tile (2, 1),
-    // 171 x 256 px, lies in tile (1, 0) of in-between level 1 (342 px), which
-    // is 86 x 256; halving level 1 does not line up with it, and halving
-    // level 3 is the whole map in one tile.
-    const TileKey standInLevel1{map, 1, 1, 0, true};
-    QTest::newRow("its own tile") << QList<int>{} << QList<int>{0} << QList<TileKey>{} << Fill::Tile << QSize(171, 256);
-    QTest::newRow("the in-between level above")
-        << QList<int>{1, 3} << QList<int>{1} << QList<TileKey>{} << Fill::StandIn << QSize(86, 256);
-    QTest::newRow("past it, failed: the whole map")
-        << QList<int>{1, 3} << QList<int>{1} << QList<TileKey>{standInLevel1} << Fill::StandIn << QSize(256, 256);
-    QTest::newRow("only halving levels at hand: the whole map, not a misaligned tile")
-        << QList<int>{1, 3} << QList<int>{} << QList<TileKey>{} << Fill::StandIn << QSize(256, 256);
-    QTest::newRow("only a finer halving level: nothing")
-        << QList<int>{0, 1} << QList<int>{} << QList<TileKey>{} << Fill::Blank << QSize(0, 0);
-}
-
-void TestMapCoverage::inBetweenTilesStandInFromTheirChainThenTheWholeMap()
-{
-    using Fill = MapCoverage::Piece::Fill;
-    QFETCH(QList<int>, levelsAtHand);
-    QFETCH(QList<int>, betweenLevelsAtHand);
-    QFETCH(QList<TileKey>, failed);
-    QFETCH(Fill, fill);
-    QFETCH(QSize, imageSize);
-
-    MapPyramid pyramid = pyramidOf({2048, 2048});
-    pyramid.betweenLevels = tilepackage::betweenLevelCount(pyramid.natural, pyramid.tileSize);
-    QCOMPARE(pyramid.levelSize(0, true), QSize(683, 683));
-    const MapCoverage coverage = coverageWith(pyramid, failed);
-    const TilesAtHand tiles(pyramid, levelsAtHand, betweenLevelsAtHand);
-    const MapViewport viewport(pyramid.natural, {650, 650}, 1.0);
-    QCOMPARE(coverage.level(viewport), (MapViewport::Level{0, true}));
-
-    // Asked for: the whole map first, then the in-between tiles on screen.
-    const QList<TileKey> wanted = coverage.wanted(viewport);
-    QCOMPARE(wanted.first(), (TileKey{map, 3, 0, 0}));
-    QCOMPARE(wanted.mid(1), coverage.visible(viewport));
-    QCOMPARE(wanted.size(), 1 + 9);
-
-    const TileKey key{map, 0, 2, 1, true};
-    const MapCoverage::Frame frame = coverage.frame(viewport, tiles.lookup(), QRectF(0, 0, 650, 650));
-    QCOMPARE(frame.visible, 9);
-    const auto piece = std::find_if(frame.pieces.cbegin(), frame.pieces.cend(),
-                                    [&](const MapCoverage::Piece &p) { return p.key == key; });
-    QVERIFY(piece != frame.pieces.cend());
-    QCOMPARE(piece->fill, fill);
-    QCOMPARE(piece->image.size(), imageSize);
-    if (fill == Fill::StandIn) {
-        // The cut covers the same part of the map as the tile: its share of
-        // the image matches the tile's share of its level.
-        const QRect inLevel = pyramid.tileRect(key);
-        const QSizeF level = pyramid.levelSize(0, true);
-        const QRectF share(inLevel.x() / level.width(), inLevel.y() / level.height(),
-                           inLevel.width() / level.width(), inLevel.height() / level.height());
-        const QSize from = imageSize == QSize(256, 256) ? pyramid.levelSize(3) : pyramid.levelSize(1, true);
-        const QPointF origin = imageSize == QSize(256, 256) ? QPointF(0, 0) : QPointF(256, 0);
-        const QRectF expected = QRectF((share.x() * from.width()) - origin.x(), (share.y() * from.height()) - origin.y(),
-                                       share.width() * from.width(), share.height() * from.height())
-                                    .intersected(QRectF(QPointF(0, 0), QSizeF(imageSize)));
-        QVERIFY2(qAbs(piece->source.x() - expected.x()) < 0.01 && qAbs(piece->source.y() - expected.y()) < 0.01
-                     && qAbs(piece->source.width() - expected.width()) < 0.01
-                     && qAbs(piece->source.height() - expected.height()) < 0.01,
-                 qPrintable(QStringLiteral("cut %1,%2 %3x%4").arg(piece->source.x()).arg(piece->source.y())
-                                .arg(piece->source.width()).arg(piece->source.height())));
-    }
 }
 
 QTEST_GUILESS_MAIN(TestMapCoverage)

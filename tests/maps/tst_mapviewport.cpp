@@ -28,8 +28,6 @@ MapPyramid pyramidOf(QSize natural, int tileSize)
 
 } // namespace
 
-Q_DECLARE_METATYPE(koriv::MapViewport::Level)
-
 class TestMapViewport : public QObject
 {
     Q_OBJECT
@@ -46,8 +44,6 @@ private slots:
     void resizingKeepsTheDefaultViewTheDefault();
     void levelIsTheFinestNeededAtTheZoom_data();
     void levelIsTheFinestNeededAtTheZoom();
-    void drawLevelIsTheSmallestOfEitherChain_data();
-    void drawLevelIsTheSmallestOfEitherChain();
     void visibleTilesCoverTheViewCentreFirst_data();
     void visibleTilesCoverTheViewCentreFirst();
     void neighbouringTilesShareDevicePixelEdges_data();
@@ -220,6 +216,9 @@ void TestMapViewport::levelIsTheFinestNeededAtTheZoom_data()
     QTest::newRow("400 %: full size") << 1.0 << 4.0 << 0;
     QTest::newRow("exactly a half") << 1.0 << 2481.0 / 4961 << 1;
     QTest::newRow("just above a half") << 1.0 << 0.51 << 0;
+    // A level up to 1 % narrower than the map on the screen will do.
+    QTest::newRow("a half, 0.5 % too narrow") << 1.0 << 2481.0 / 4961 / 0.995 << 1;
+    QTest::newRow("a half, 1.5 % too narrow: full size") << 1.0 << 2481.0 / 4961 / 0.985 << 0;
     QTest::newRow("30 %: a half") << 1.0 << 0.3 << 1;
     QTest::newRow("100 % at 2x: full size") << 2.0 << 0.5 << 0;
     QTest::newRow("smallest, the whole width: a quarter") << 1.0 << 0.01 << 2;
@@ -237,49 +236,6 @@ void TestMapViewport::levelIsTheFinestNeededAtTheZoom()
     if (scale > 0)
         viewport.zoomTo(scale, {500, 400});
     QCOMPARE(viewport.level(pyramid), level);
-}
-
-void TestMapViewport::drawLevelIsTheSmallestOfEitherChain_data()
-{
-    using Level = MapViewport::Level;
-    QTest::addColumn<bool>("betweenLevels");
-    QTest::addColumn<qreal>("dpr");
-    QTest::addColumn<qreal>("scale");  // 0: the default view
-    QTest::addColumn<Level>("level");
-
-    // 4961 x 3508 in 256 px tiles: halving levels 4961, 2481, 1241, 621, ...
-    // px wide, in-between levels 1654, 827, 414, 207 px.
-    QTest::newRow("default view, 1000 px: a quarter") << true << 1.0 << 0.0 << Level{2, false};
-    QTest::newRow("default view at 2x: a half") << true << 2.0 << 0.0 << Level{1, false};
-    QTest::newRow("30 % (1488 px): the largest in-between") << true << 1.0 << 0.3 << Level{0, true};
-    QTest::newRow("exactly the largest in-between") << true << 1.0 << 1654.0 / 4961 << Level{0, true};
-    QTest::newRow("just above it: a half") << true << 1.0 << 0.36 << Level{1, false};
-    // A level up to 1 % narrower than the map on the screen will do.
-    QTest::newRow("a half, 0.5 % too narrow") << true << 1.0 << 2481.0 / 4961 / 0.995 << Level{1, false};
-    QTest::newRow("a half, 1.5 % too narrow: full size") << true << 1.0 << 2481.0 / 4961 / 0.985 << Level{0, false};
-    QTest::newRow("100 %: full size") << true << 1.0 << 1.0 << Level{0, false};
-    QTest::newRow("30 % without in-between levels: a half") << false << 1.0 << 0.3 << Level{1, false};
-}
-
-void TestMapViewport::drawLevelIsTheSmallestOfEitherChain()
-{
-    using Level = MapViewport::Level;
-    QFETCH(bool, betweenLevels);
-    QFETCH(qreal, dpr);
-    QFETCH(qreal, scale);
-    QFETCH(Level, level);
-
-    MapPyramid pyramid = pyramidOf({4961, 3508}, 256);
-    if (betweenLevels)
-        pyramid.betweenLevels = tilepackage::betweenLevelCount(pyramid.natural, pyramid.tileSize);
-    MapViewport viewport(pyramid.natural, {1000, 800}, dpr);
-    if (scale > 0)
-        viewport.zoomTo(scale, {500, 400});
-    const Level drawn = viewport.drawLevel(pyramid);
-    QCOMPARE(drawn.between, level.between);
-    QCOMPARE(drawn.index, level.index);
-    // Never more than 1 % smaller than the map on the screen.
-    QVERIFY(pyramid.levelSize(drawn.index, drawn.between).width() >= viewport.mapRect().width() * dpr * 0.99);
 }
 
 void TestMapViewport::visibleTilesCoverTheViewCentreFirst_data()

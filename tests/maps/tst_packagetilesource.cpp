@@ -115,9 +115,9 @@ bool write(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
-TileKey key(int level, int column, int row, bool between = false)
+TileKey key(int level, int column, int row)
 {
-    return {mapName, level, column, row, between};
+    return {mapName, level, column, row};
 }
 
 QList<TileKey> keysOf(const QSignalSpy &spy)
@@ -214,9 +214,6 @@ void TestPackageTileSource::pyramidDescribesTheMap()
     QCOMPARE(pyramid->tileSize, tileSize);
     QCOMPARE(pyramid->levels, 3);
     QCOMPARE(pyramid->levelSize(2), QSize(250, 175));
-    // And one in-between level, a third of the map.
-    QCOMPARE(pyramid->betweenLevels, 1);
-    QCOMPARE(pyramid->levelSize(0, true), QSize(334, 234));
     QVERIFY(!source->pyramid(QStringLiteral("images/other.png")));
 }
 
@@ -229,8 +226,6 @@ void TestPackageTileSource::tilesMatchTheSource_data()
     QTest::newRow("full size, bottom right edge") << key(0, 3, 2) << QRect(768, 512, 232, 188);
     QTest::newRow("half size, right edge") << key(1, 1, 0) << QRect(256, 0, 244, 256);
     QTest::newRow("quarter size, whole map") << key(2, 0, 0) << QRect(0, 0, 250, 175);
-    QTest::newRow("in-between, top left") << key(0, 0, 0, true) << QRect(0, 0, 256, 234);
-    QTest::newRow("in-between, right edge") << key(0, 1, 0, true) << QRect(256, 0, 78, 234);
 }
 
 void TestPackageTileSource::tilesMatchTheSource()
@@ -244,12 +239,8 @@ void TestPackageTileSource::tilesMatchTheSource()
     QTRY_COMPARE(ready.count(), 1);
     const QImage image = source->tile(tile);
     QCOMPARE(image.size(), region.size());
-    const QImage level = tile.between
-        ? m_map.scaled(source->pyramid(mapName)->levelSize(tile.level, true), Qt::IgnoreAspectRatio,
-                       Qt::SmoothTransformation)
-        : averagedDown(m_map, tile.level);
-    const QImage expected = level.copy(region);
-    if (tile.level == 0 && !tile.between)
+    const QImage expected = averagedDown(m_map, tile.level).copy(region);
+    if (tile.level == 0)
         QCOMPARE(image.convertToFormat(QImage::Format_RGB32), expected);
     else
         QVERIFY2(meanDifference(image, expected) < 2.0, "the level is not the map scaled down");

@@ -52,31 +52,15 @@ bool PyramidWriter::add(const QString &assetPath, const QString &file, QString *
         return false;
     tp::PackedMap map;
     map.assetPath = assetPath;
-    const int levels = tp::levelCount(level.size(), m_tileSize);
-    // Of the in-between levels, only the largest, a third of the map, and only
-    // where the half-size level spans several tiles: a view between a quarter
-    // and a half of the map then decodes at most 2.25 times the pixels it
-    // shows instead of 4, for some 14 % more package. Each level below it
-    // would cost a quarter as much again, for ever smaller views.
-    map.pyramid = {level.size(), m_tileSize, levels, levels >= 3 ? 1 : 0};
+    map.pyramid = {level.size(), m_tileSize, tp::levelCount(level.size(), m_tileSize)};
     map.firstTile = m_index.tiles.size();
-    QImage between;
     for (int n = 0; n < map.pyramid.levels; ++n) {
         if (n > 0) {
             // Each level halves the one above, sides rounded up, averaging
             // the pixels it merges.
             level = level.scaled(map.pyramid.levelSize(n), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
-        if (n == 1 && map.pyramid.betweenLevels > 0)
-            between = level.scaled(map.pyramid.levelSize(0, true), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         if (!addLevel(level, error))
-            return false;
-    }
-    level = {};
-    for (int n = 0; n < map.pyramid.betweenLevels; ++n) {
-        if (n > 0)
-            between = between.scaled(map.pyramid.levelSize(n, true), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        if (!addLevel(between, error))
             return false;
     }
     m_index.maps.append(map);

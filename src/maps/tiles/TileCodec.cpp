@@ -26,8 +26,7 @@ QByteArray encodeTile(const QImage &tile)
         qToLittleEndian<quint32>(pixels.constScanLine(y), pixels.width(),
                                  words.data() + qsizetype(y) * pixels.width() * 4);
     }
-    // The strongest compression: it costs the tiler time, never the reader.
-    return (alpha ? premultiplied : opaque) + qCompress(words, 9);
+    return (alpha ? premultiplied : opaque) + qCompress(words);
 }
 
 QImage decodeTile(const QByteArray &bytes, QSize expected, TileMemory &memory, QString *error)

@@ -37,8 +37,6 @@ bool checkMap(const PackedMap &map, QString *error)
         return fail(error, QStringLiteral("%1 declares tiles of %2 pixels").arg(map.assetPath).arg(p.tileSize));
     if (p.levels != levelCount(p.natural, p.tileSize))
         return fail(error, QStringLiteral("%1 declares %2 levels").arg(map.assetPath).arg(p.levels));
-    if (p.betweenLevels < 0 || p.betweenLevels > betweenLevelCount(p.natural, p.tileSize))
-        return fail(error, QStringLiteral("%1 declares %2 in-between levels").arg(map.assetPath).arg(p.betweenLevels));
     return true;
 }
 
@@ -65,16 +63,13 @@ const PackedMap *Index::map(const QString &assetPath) const
 const PackedTile *Index::tile(const PackedMap &map, const TileKey &key) const
 {
     const MapPyramid &p = map.pyramid;
-    if (p.tileRect(key).isEmpty())
+    if (key.level < 0 || key.level >= p.levels || key.column < 0 || key.row < 0
+        || key.column >= p.columns(key.level) || key.row >= p.rows(key.level))
         return nullptr;
     qsizetype at = map.firstTile;
-    if (key.between) {
-        for (int level = 0; level < p.levels; ++level)
-            at += qsizetype(p.columns(level)) * p.rows(level);
-    }
     for (int level = 0; level < key.level; ++level)
-        at += qsizetype(p.columns(level, key.between)) * p.rows(level, key.between);
-    at += qsizetype(key.row) * p.columns(key.level, key.between) + key.column;
+        at += qsizetype(p.columns(level)) * p.rows(level);
+    at += qsizetype(key.row) * p.columns(key.level) + key.column;
     return at < tiles.size() ? &tiles[at] : nullptr;
 }
 
@@ -88,18 +83,11 @@ int levelCount(QSize natural, int tileSize)
     return levels;
 }
 
-int betweenLevelCount(QSize natural, int tileSize)
-{
-    return levelCount(MapPyramid::betweenBase(natural), tileSize);
-}
-
 qsizetype tileCount(const MapPyramid &pyramid)
 {
     qsizetype count = 0;
     for (int level = 0; level < pyramid.levels; ++level)
         count += qsizetype(pyramid.columns(level)) * pyramid.rows(level);
-    for (int level = 0; level < pyramid.betweenLevels; ++level)
-        count += qsizetype(pyramid.columns(level, true)) * pyramid.rows(level, true);
     return count;
 }
 
@@ -143,7 +131,7 @@ QByteArray writeIndex(const Index &index)
     withFormat(out) << quint32(index.maps.size());
     for (const PackedMap &m : index.maps) {
         out << m.assetPath << qint32(m.pyramid.natural.width()) << qint32(m.pyramid.natural.height())
-            << qint32(m.pyramid.tileSize) << qint32(m.pyramid.levels) << qint32(m.pyramid.betweenLevels);
+            << qint32(m.pyramid.tileSize) << qint32(m.pyramid.levels);
     }
     out << quint64(index.tiles.size());
     for (const PackedTile &t : index.tiles) {
@@ -163,9 +151,9 @@ std::optional<Index> readIndex(const QByteArray &bytes, const Header &header, QS
     qsizetype expectedTiles = 0;
     for (quint32 i = 0; i < mapCount && in.status() == QDataStream::Ok; ++i) {
         PackedMap map;
-        qint32 width = 0, height = 0, tileSize = 0, levels = 0, betweenLevels = 0;
-        in >> map.assetPath >> width >> height >> tileSize >> levels >> betweenLevels;
-        map.pyramid = {QSize(width, height), tileSize, levels, betweenLevels};
+        qint32 width = 0, height = 0, tileSize = 0, levels = 0;
+        in >> map.assetPath >> width >> height >> tileSize >> levels;
+        map.pyramid = {QSize(width, height), tileSize, levels};
         if (in.status() != QDataStream::Ok)
             break;
         if (!checkMap(map, error))

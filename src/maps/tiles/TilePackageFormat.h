@@ -16,15 +16,14 @@ namespace koriv {
 //   header   magic "KORIVTIL", version, where the index lies, its SHA-1
 //   tiles    each an encoded tile (TileCodec.h), one after another
 //   index    each map's asset path and pyramid, then every tile's place,
-//            length and SHA-1: map by map, its halving levels then its
-//            in-between ones, level by level, row by row
+//            length and SHA-1: map by map, level by level, row by row
 //
 // Everything in the index is checked before use; a tile is checked against
 // its own SHA-1 each time it is read.
 namespace tilepackage {
 
 inline constexpr char magic[] = "KORIVTIL";
-inline constexpr quint32 version = 3;  // 1 held PNG tiles, 2 no in-between levels
+inline constexpr quint32 version = 2;  // 1 held PNG tiles
 inline constexpr int headerSize = 52;
 inline constexpr int digestSize = 20;  // SHA-1
 inline constexpr qint64 maxIndexSize = 64 * 1024 * 1024;
@@ -63,8 +62,6 @@ struct Index
 // How many levels a map of `natural` pixels has with tiles of `tileSize`:
 // halving until the level fits in one tile.
 int levelCount(QSize natural, int tileSize);
-// The same for its in-between levels, of which a package holds at most so many.
-int betweenLevelCount(QSize natural, int tileSize);
 // How many tiles its whole pyramid holds.
 qsizetype tileCount(const MapPyramid &pyramid);
 

@@ -8,7 +8,7 @@ namespace koriv {
 
 size_t qHash(const TileKey &key, size_t seed) noexcept
 {
-    return qHashMulti(seed, key.map, key.level, key.column, key.row, key.between);
+    return qHashMulti(seed, key.map, key.level, key.column, key.row);
 }
 
 namespace {
@@ -27,35 +27,28 @@ int tilesAcross(int pixels, int tileSize)
 
 } // namespace
 
-QSize MapPyramid::betweenBase(QSize natural)
+QSize MapPyramid::levelSize(int level) const
 {
-    return {(natural.width() + 2) / 3, (natural.height() + 2) / 3};
-}
-
-QSize MapPyramid::levelSize(int level, bool between) const
-{
-    if (level < 0 || level >= (between ? betweenLevels : levels) || natural.isEmpty())
+    if (level < 0 || level >= levels || natural.isEmpty())
         return {};
-    const QSize base = between ? betweenBase(natural) : natural;
-    return {halvedUp(base.width(), level), halvedUp(base.height(), level)};
+    return {halvedUp(natural.width(), level), halvedUp(natural.height(), level)};
 }
 
-int MapPyramid::columns(int level, bool between) const
+int MapPyramid::columns(int level) const
 {
-    return tilesAcross(levelSize(level, between).width(), tileSize);
+    return tilesAcross(levelSize(level).width(), tileSize);
 }
 
-int MapPyramid::rows(int level, bool between) const
+int MapPyramid::rows(int level) const
 {
-    return tilesAcross(levelSize(level, between).height(), tileSize);
+    return tilesAcross(levelSize(level).height(), tileSize);
 }
 
 QRect MapPyramid::tileRect(const TileKey &key) const
 {
-    if (key.column < 0 || key.row < 0 || key.column >= columns(key.level, key.between)
-        || key.row >= rows(key.level, key.between))
+    if (key.column < 0 || key.row < 0 || key.column >= columns(key.level) || key.row >= rows(key.level))
         return {};
-    const QSize size = levelSize(key.level, key.between);
+    const QSize size = levelSize(key.level);
     const int left = key.column * tileSize;
     const int top = key.row * tileSize;
     return {left, top, std::min(tileSize, size.width() - left), std::min(tileSize, size.height() - top)};

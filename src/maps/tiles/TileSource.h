@@ -13,18 +13,13 @@ namespace koriv {
 
 // One tile of a map's pyramid. Level 0 is the map at full size; level n is
 // the map scaled by 1/2^n, each side rounded up; the last level fits in one
-// tile. A pyramid may also hold in-between levels, which halve in turn from
-// a third of the map (each side rounded up), so that a view between a third
-// and a quarter of the map is drawn from a level at most 4/3 as wide as it
-// rather than twice: in-between level n is the map scaled by 1/(3 · 2^n).
-// Columns and rows count tiles from the level's top left.
+// tile. Columns and rows count tiles from the level's top left.
 struct TileKey
 {
     QString map;  // the map's asset path
     int level = 0;
     int column = 0;
     int row = 0;
-    bool between = false;  // a level of the in-between chain
 
     friend bool operator==(const TileKey &, const TileKey &) = default;
 };
@@ -37,14 +32,10 @@ struct MapPyramid
     QSize natural;     // the full-size map, in pixels
     int tileSize = 0;  // tiles are this many pixels square; those on the right and bottom edges are smaller
     int levels = 0;    // level levels - 1 is the first to fit in one tile
-    int betweenLevels = 0;  // in-between levels, the largest first; at most down to the first to fit in one tile
 
-    // The largest in-between level: a third of the map, sides rounded up.
-    static QSize betweenBase(QSize natural);
-
-    QSize levelSize(int level, bool between = false) const;
-    int columns(int level, bool between = false) const;
-    int rows(int level, bool between = false) const;
+    QSize levelSize(int level) const;
+    int columns(int level) const;
+    int rows(int level) const;
     // Where a tile lies in its level, in that level's pixels.
     QRect tileRect(const TileKey &key) const;
 };

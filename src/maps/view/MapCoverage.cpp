@@ -11,9 +11,9 @@ MapCoverage::MapCoverage(QString map, const MapPyramid &pyramid)
 {
 }
 
-MapViewport::Level MapCoverage::level(const MapViewport &viewport) const
+int MapCoverage::level(const MapViewport &viewport) const
 {
-    return viewport.drawLevel(m_pyramid);
+    return viewport.level(m_pyramid);
 }
 
 QList<TileKey> MapCoverage::visible(const MapViewport &viewport) const
@@ -25,7 +25,7 @@ QList<TileKey> MapCoverage::wanted(const MapViewport &viewport) const
 {
     QList<TileKey> keys;
     const int top = m_pyramid.levels - 1;
-    if (level(viewport) != MapViewport::Level{top, false}) {
+    if (level(viewport) != top) {
         for (int row = 0; row < m_pyramid.rows(top); ++row) {
             for (int column = 0; column < m_pyramid.columns(top); ++column)
                 keys.append({m_map, top, column, row});
@@ -70,25 +70,18 @@ void MapCoverage::fill(Piece &piece, const TileAtHand &atHand) const
         piece.image = std::move(tile);
         return;
     }
-    // The finest coarser tile at hand: the one `up` levels above in the same
-    // chain covers this tile's area at 1/2^up of its size, cut from its own
-    // level's pixels. Past the in-between chain's top, the halving chain's
-    // top, one tile for the whole map, covers any tile.
+    // The finest coarser tile at hand: the one `up` levels above covers this
+    // tile's area at 1/2^up of its size, cut from its own level's pixels.
     const QRect inLevel = m_pyramid.tileRect(key);
-    const QSize levelSize = m_pyramid.levelSize(key.level, key.between);
-    const int levels = key.between ? m_pyramid.betweenLevels : m_pyramid.levels;
-    QList<TileKey> coarsers;
-    for (int up = 1; key.level + up < levels; ++up)
-        coarsers.append({m_map, key.level + up, key.column >> up, key.row >> up, key.between});
-    if (key.between)
-        coarsers.append({m_map, m_pyramid.levels - 1, 0, 0});
-    for (const TileKey &coarser : std::as_const(coarsers)) {
+    const QSize levelSize = m_pyramid.levelSize(key.level);
+    for (int up = 1; key.level + up < m_pyramid.levels; ++up) {
+        const TileKey coarser{m_map, key.level + up, key.column >> up, key.row >> up};
         if (m_failed.contains(coarser))
             continue;
         QImage tile = atHand(coarser);
         if (tile.isNull())
             continue;
-        const QSize coarserSize = m_pyramid.levelSize(coarser.level, coarser.between);
+        const QSize coarserSize = m_pyramid.levelSize(coarser.level);
         const qreal sx = qreal(coarserSize.width()) / levelSize.width();
         const qreal sy = qreal(coarserSize.height()) / levelSize.height();
         const QRect coarserRect = m_pyramid.tileRect(coarser);

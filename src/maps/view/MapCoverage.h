@@ -18,11 +18,10 @@ namespace koriv {
 // tiles at hand, kept apart from any widget.
 //
 // A view is drawn from one level of the pyramid, the one its zoom needs
-// (MapViewport::drawLevel); the tiles of that level that cover the visible
-// map are what it waits for. Until one arrives, the finest coarser tile of
-// the same chain at hand stands in, cut to its area. The coarsest halving
-// level fits in one tile and is asked for first, since it can stand in
-// anywhere, for either chain. A tile that failed to
+// (MapViewport::level); the tiles of that level that cover the visible map
+// are what it waits for. Until one arrives, the finest coarser tile at hand
+// stands in, cut to its area. The coarsest level fits in one tile and is
+// asked for first, since it can stand in anywhere. A tile that failed to
 // decode is never asked for again and its area stays empty: the view is
 // complete without it.
 class MapCoverage
@@ -51,7 +50,7 @@ public:
 
     // The level the view is drawn from, and its tiles that cover the visible
     // map, from the view's centre outwards (failed ones included).
-    MapViewport::Level level(const MapViewport &viewport) const;
+    int level(const MapViewport &viewport) const;
     QList<TileKey> visible(const MapViewport &viewport) const;
     // What to ask the tile source for, most wanted first: the coarsest
     // level's tiles, then the visible ones. Never a tile that failed.
@@ -60,7 +59,7 @@ public:
     // What to paint of the view where it meets `dirty`.
     struct Frame
     {
-        MapViewport::Level level;
+        int level = 0;
         int visible = 0;      // tiles of that level covering the visible map
         QList<Piece> pieces;  // those of them whose targets meet `dirty`
     };

@@ -154,26 +154,10 @@ int MapViewport::level(const MapPyramid &pyramid) const
     return 0;
 }
 
-MapViewport::Level MapViewport::drawLevel(const MapPyramid &pyramid) const
-{
-    const Level halving{level(pyramid), false};
-    for (int n = pyramid.betweenLevels - 1; n >= 0; --n) {
-        const int width = pyramid.levelSize(n, true).width();
-        if (width >= shownPixels())
-            return width < pyramid.levelSize(halving.index).width() ? Level{n, true} : halving;
-    }
-    return halving;
-}
-
 QList<TileKey> MapViewport::visibleTiles(const MapPyramid &pyramid, const QString &map, int level) const
 {
-    return visibleTiles(pyramid, map, Level{level, false});
-}
-
-QList<TileKey> MapViewport::visibleTiles(const MapPyramid &pyramid, const QString &map, Level level) const
-{
     const QRectF visible = mapRect().intersected(QRectF(QPointF(0, 0), QSizeF(m_view)));
-    const QSize levelSize = pyramid.levelSize(level.index, level.between);
+    const QSize levelSize = pyramid.levelSize(level);
     if (visible.isEmpty() || levelSize.isEmpty() || pyramid.tileSize <= 0)
         return {};
     const QPointF topLeft = mapPoint(visible.topLeft());
@@ -186,13 +170,13 @@ QList<TileKey> MapViewport::visibleTiles(const MapPyramid &pyramid, const QStrin
         return std::min(count - 1, int(std::ceil(at / tile)) - 1);
     };
     const int left = first(topLeft.x() * toLevelX), top = first(topLeft.y() * toLevelY);
-    const int right = last(bottomRight.x() * toLevelX, pyramid.columns(level.index, level.between));
-    const int bottom = last(bottomRight.y() * toLevelY, pyramid.rows(level.index, level.between));
+    const int right = last(bottomRight.x() * toLevelX, pyramid.columns(level));
+    const int bottom = last(bottomRight.y() * toLevelY, pyramid.rows(level));
 
     QList<TileKey> keys;
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column)
-            keys.append({map, level.index, column, row, level.between});
+            keys.append({map, level, column, row});
     }
     const QPointF centre = QRectF(QPointF(0, 0), QSizeF(m_view)).center();
     const auto distance = [&](const TileKey &key) {
@@ -207,7 +191,7 @@ QList<TileKey> MapViewport::visibleTiles(const MapPyramid &pyramid, const QStrin
 QRectF MapViewport::tileTarget(const MapPyramid &pyramid, const TileKey &key) const
 {
     const QRect inLevel = pyramid.tileRect(key);
-    const QSize levelSize = pyramid.levelSize(key.level, key.between);
+    const QSize levelSize = pyramid.levelSize(key.level);
     if (inLevel.isEmpty() || levelSize.isEmpty())
         return {};
     const qreal toImageX = qreal(m_natural.width()) / levelSize.width();

@@ -50,29 +50,13 @@ public:
     // Where the whole map lies in the view (mostly outside it when zoomed in).
     QRectF mapRect() const;
 
-    // The finest halving level needed at this zoom: the smallest one that
+    // The finest pyramid level needed at this zoom: the smallest level that
     // is still at least as large as the map on the screen, or at most 1 %
     // smaller.
     int level(const MapPyramid &pyramid) const;
-
-    // A level of either chain of the pyramid.
-    struct Level
-    {
-        int index = 0;
-        bool between = false;
-
-        friend bool operator==(const Level &, const Level &) = default;
-    };
-    // The level this view is drawn from: the smallest of the halving and the
-    // in-between levels that is still at least as large as the map on the
-    // screen (or at most 1 % smaller), so that a view between a quarter and
-    // a half of the map decodes at most 2.25 times the pixels it shows.
-    Level drawLevel(const MapPyramid &pyramid) const;
-
-    // The tiles of a level that cover the visible part of the map, from the
+    // The tiles of `level` that cover the visible part of the map, from the
     // view's centre outwards.
     QList<TileKey> visibleTiles(const MapPyramid &pyramid, const QString &map, int level) const;
-    QList<TileKey> visibleTiles(const MapPyramid &pyramid, const QString &map, Level level) const;
     // Where a tile is drawn, in the view, edges on device pixels.
     QRectF tileTarget(const MapPyramid &pyramid, const TileKey &key) const;
 
