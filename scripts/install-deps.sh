@@ -8,7 +8,7 @@ packages=("$@")
 [ ${#packages[@]} -gt 0 ] || packages=(
     cmake make g++ pkg-config
     qt6-base-dev
-    zlib1g-dev     # map tiles are inflated straight into their own memory
+    libdeflate-dev # map tiles are inflated straight into their own memory
     libxcb1-dev    # the portal checks the X display itself before Qt starts
     libxcb-damage0-dev  # make bench: start-up timed from outside through the X server
     fonts-dejavu-core

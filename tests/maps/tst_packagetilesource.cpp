@@ -453,6 +453,15 @@ void TestPackageTileSource::lyingTileRefused_data()
     QByteArray cut = encodeTile(m_map.copy(0, 0, tileSize, tileSize));
     cut.truncate(cut.size() / 2);
     QTest::newRow("pixels cut short") << cut << "cannot be decoded";
+    // Streams that are whole but do not hold the pixels they declare.
+    const quint32 tileLength = tileSize * tileSize * 4;
+    QTest::newRow("fewer pixels than declared") << tileDeclaring(tileLength) << "cannot be decoded";
+    QByteArray more = encodeTile(QImage(2 * tileSize, tileSize, QImage::Format_RGB32));
+    qToBigEndian(tileLength, more.data() + 1);
+    QTest::newRow("more pixels than declared") << more << "cannot be decoded";
+    QByteArray checksum = encodeTile(m_map.copy(0, 0, tileSize, tileSize));
+    checksum[checksum.size() - 1] = char(checksum.at(checksum.size() - 1) ^ 0x01);
+    QTest::newRow("checksum wrong") << checksum << "cannot be decoded";
 }
 
 void TestPackageTileSource::lyingTileRefused()

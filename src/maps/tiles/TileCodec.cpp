@@ -4,7 +4,9 @@
 
 #include <QtEndian>
 
-#include <zlib.h>
+#include <libdeflate.h>
+
+#include <memory>
 
 namespace koriv {
 
@@ -54,18 +56,23 @@ QImage decodeTile(const QByteArray &bytes, QSize expected, TileMemory &memory, Q
         *error = QStringLiteral("is larger than a tile (%1 x %2 pixels)").arg(expected.width()).arg(expected.height());
         return {};
     }
-    uchar *pixels = memory.take();
+    // A decompressor is a few kilobytes, made in a fraction of a microsecond:
+    // one for each tile keeps decoding free of shared state.
+    const std::unique_ptr<libdeflate_decompressor, decltype(&libdeflate_free_decompressor)> inflater(
+            libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    uchar *pixels = inflater ? memory.take() : nullptr;
     if (!pixels) {
         *error = QStringLiteral("cannot be decoded: out of memory");
         return {};
     }
-    // Inflated straight into the image's memory; a stream that would give
-    // more or fewer bytes than declared is damaged.
-    uLongf inflated = uLongf(expectedLength);
-    const int result = uncompress(pixels, &inflated,
-                                  reinterpret_cast<const Bytef *>(bytes.constData()) + formatSize + lengthSize,
-                                  uLong(bytes.size() - formatSize - lengthSize));
-    if (result != Z_OK || qint64(inflated) != expectedLength) {
+    // Inflated straight into the image's memory. libdeflate reads the zlib
+    // stream that qCompress() wrote about three times as fast as zlib, checks
+    // its Adler-32 and, asked for exactly the declared length, refuses a
+    // stream that gives more or fewer bytes: such a tile is damaged.
+    const libdeflate_result result = libdeflate_zlib_decompress(
+            inflater.get(), bytes.constData() + formatSize + lengthSize,
+            size_t(bytes.size() - formatSize - lengthSize), pixels, size_t(expectedLength), nullptr);
+    if (result != LIBDEFLATE_SUCCESS) {
         memory.giveBack(pixels);
         *error = QStringLiteral("cannot be decoded: its pixels are damaged or cut short");
         return {};

@@ -13,9 +13,9 @@ class TileMemory;
 // format ('O' opaque, as QImage::Format_RGB32, or 'P', premultiplied alpha,
 // as QImage::Format_ARGB32_Premultiplied), then the pixels row by row, 32 bits
 // each in little-endian order, compressed with zlib as qCompress() writes it
-// (their length first, big endian). Decoding is one inflate straight into the
-// final pixels, about twice as fast as PNG for these tiles, at about the same
-// size.
+// (their length first, big endian). Decoding is one inflate, by libdeflate,
+// straight into the final pixels: about three times as fast as zlib inflates
+// the same stream, and several times as fast as PNG, at about its size.
 
 // The stored form of `tile`, converted to one of the two formats above.
 QByteArray encodeTile(const QImage &tile);
