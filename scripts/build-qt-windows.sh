@@ -13,6 +13,7 @@
 # check that a machine has all it takes, without the long build.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/scripts/debian-source.sh"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/koriv"
 prefix="${KORIV_QT_WINDOWS:-$cache/qt-6.4.2-mingw64}"
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
@@ -64,32 +65,11 @@ if [ -f "$prefix/.koriv-stamp" ] && [ "$(cat "$prefix/.koriv-stamp")" = "$stamp"
     exit 0
 fi
 
-# `apt-get source` needs a deb-src entry: add one beside the machine's own
-# Debian entries, reading the same mirrors. A machine may list them in either
-# format: deb822 (as installed from media) or one line each (as debootstrap).
-if ! apt-get source --print-uris "qt6-base=$source_version" >/dev/null 2>&1; then
-    sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    deb822=/etc/apt/sources.list.d/debian.sources
-    if [ -f "$deb822" ]; then
-        sed 's/^Types:.*/Types: deb-src/' "$deb822" \
-            | "${sudo[@]}" tee /etc/apt/sources.list.d/koriv-deb-src.sources >/dev/null
-    elif grep -qs '^deb ' /etc/apt/sources.list; then
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list \
-            | "${sudo[@]}" tee /etc/apt/sources.list.d/koriv-deb-src.list >/dev/null
-    else
-        echo "Qt for Windows: no Debian entry in $deb822 or /etc/apt/sources.list to derive a deb-src entry from" >&2
-        exit 1
-    fi
-    "${sudo[@]}" apt-get update -qq
-fi
-
 # A build of this recipe that was interrupted carries on where it stopped.
 work="$cache/qt-windows-build"
 if [ "$(cat "$work/.koriv-stamp" 2>/dev/null)" != "$stamp" ]; then
     rm -rf "$work"
-    mkdir -p "$work"
-    (cd "$work" && apt-get source -qq "qt6-base=$source_version" >/dev/null)
+    debian_source "qt6-base=$source_version" "$work"
     src="$(find "$work" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)"
     patch_source "$src"
     echo "Qt for Windows: source ready after $((SECONDS - start)) s"

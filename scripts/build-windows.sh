@@ -9,11 +9,13 @@ qt="${KORIV_QT_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/koriv/qt-6.4.2-mingw64}"
 export KORIV_QT_WINDOWS="$qt"
 start=$SECONDS
 
-# The host compiler and zlib too: the map tiler is built for this machine.
-"$root/scripts/install-deps.sh" g++ make zlib1g-dev \
-    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev \
+# The host compiler and libdeflate too: the map tiler is built for this machine.
+"$root/scripts/install-deps.sh" g++ make libdeflate-dev \
+    g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
     nsis wixl msitools wine64
 "$root/scripts/build-qt-windows.sh"
+libdeflate="${KORIV_LIBDEFLATE_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/koriv/libdeflate-mingw64}"
+KORIV_LIBDEFLATE_WINDOWS="$libdeflate" "$root/scripts/build-libdeflate-windows.sh"
 [ "${KORIV_WINDOWS_SETUP_ONLY:-0}" = 1 ] && exit 0
 
 # grep reads the whole list: stopping at the first match would end dpkg-query
@@ -24,6 +26,7 @@ cmake -S "$root" -B "$build" \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$qt" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="$host_cmake" \
+    -DLIBDEFLATE_INCLUDE_DIR="$libdeflate/include" -DLIBDEFLATE_LIBRARY="$libdeflate/lib/libdeflate.a" \
     -DCMAKE_BUILD_TYPE=Release \
     -DKORIV_WERROR="${KORIV_WERROR:-ON}" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$root/tests/windows/wine-run.sh" \
