@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #ifdef Q_OS_LINUX
-#include "XDisplayCheck.h"
+#include "DisplayCheck.h"
 #endif
 
 namespace koriv {
@@ -71,8 +71,9 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app)
 int runApplication(const std::function<AppDescription()> &build)
 {
 #ifdef Q_OS_LINUX
-    // Without a display Qt would abort and leave a core file behind.
-    auto display = std::make_unique<XDisplayCheck>();
+    // Without a platform that can start Qt would abort and leave a core file
+    // behind.
+    auto display = std::make_unique<DisplayCheck>();
     if (const QString message = display->failureMessage(); !message.isEmpty()) {
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         return 1;

@@ -6,13 +6,12 @@ struct xcb_connection_t;
 
 namespace koriv {
 
-// Qt's X11 platform aborts when it cannot reach the X server, with a message
-// that blames the installation. Made before QApplication: when Qt would use
-// X11 (no other platform asked for through QT_QPA_PLATFORM, no Wayland
-// session), connects to the display that DISPLAY names and holds the
-// connection until destroyed. Keep it until QApplication is made: an X server
-// that resets when its last client leaves (Xvfb does by default) could
-// otherwise reset between this check and Qt's own connection.
+// Qt's X11 platform gives up, and the application aborts, when it cannot
+// reach the X server or the screen that DISPLAY names. Connects to that
+// display and holds the connection until destroyed. Keep it until
+// QApplication is made: an X server that resets when its last client leaves
+// (Xvfb does by default) could otherwise reset between this check and Qt's
+// own connection.
 class XDisplayCheck
 {
 public:
@@ -22,8 +21,8 @@ public:
     XDisplayCheck(const XDisplayCheck &) = delete;
     XDisplayCheck &operator=(const XDisplayCheck &) = delete;
 
-    // The one-line message for the user when the display cannot be reached;
-    // empty when it can, or when Qt will not use X11.
+    // The one-line message for the user when the display or its screen cannot
+    // be used; empty when they can.
     QString failureMessage() const;
 
 private:
