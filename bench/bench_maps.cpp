@@ -413,6 +413,7 @@ int big(const QString &package, const QString &map)
     Driver driver;
     const std::unique_ptr<PackageTileSource> source = PackageTileSourceTestAccess::at(package);
     PackageTileSource &tiles = *source;
+    PackageTileSourceTestAccess::waitForMaps(tiles);
     const std::optional<MapPyramid> pyramid = tiles.pyramid(map);
     if (!pyramid)
         qFatal("no map %s in %s", qPrintable(map), qPrintable(package));

@@ -36,6 +36,8 @@ MapListView::MapListView(TileSource &tiles, QWidget *parent)
     m_prefetchDelay.setSingleShot(true);
     m_prefetchDelay.setInterval(prefetchDelayMs);
     connect(&m_prefetchDelay, &QTimer::timeout, this, &MapListView::prefetch);
+    // The first prefetch may find the package still opening.
+    connect(&m_tiles, &TileSource::mapsKnown, this, &MapListView::prefetch);
     connect(this, &QAbstractItemView::entered, this, &MapListView::aimPrefetch);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         emit opened(index.row());
@@ -99,7 +101,7 @@ void MapListView::aimPrefetch(const QModelIndex &index)
 
 void MapListView::prefetch()
 {
-    if (m_prefetchRow < 0)
+    if (m_prefetchRow < 0 || !isVisible())
         return;
     // A map page's body is as large as this list, the body of a page in the
     // same window: ask for the tiles of the map's default view at this size.

@@ -84,12 +84,9 @@ MapView::MapView(TileSource &source, const QString &assetPath, const QString &ti
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 
-    if (const std::optional<MapPyramid> pyramid = source.pyramid(assetPath)) {
-        m_coverage.emplace(assetPath, *pyramid);
-        m_viewport = MapViewport(pyramid->natural, size(), devicePixelRatioF());
-    } else {
-        qCWarning(lcMaps, "cannot load map %s: the map package has no tiles for it", qPrintable(assetPath));
-    }
+    // A source still opening its package tells when it knows its maps.
+    connect(&source, &TileSource::mapsKnown, this, &MapView::takePyramid);
+    takePyramid();
     describeView();
 
     connect(&source, &TileSource::tileReady, this, &MapView::tileArrived);
@@ -111,6 +108,23 @@ MapView::~MapView()
 {
     if (m_source)
         m_source->request(this, {});
+}
+
+void MapView::takePyramid()
+{
+    if (m_coverage || !m_source)
+        return;
+    const std::optional<MapPyramid> pyramid = m_source->pyramid(m_map);
+    if (!pyramid) {
+        if (m_source->knowsMaps())
+            qCWarning(lcMaps, "cannot load map %s: the map package has no tiles for it", qPrintable(m_map));
+        return;
+    }
+    disconnect(m_source, &TileSource::mapsKnown, this, &MapView::takePyramid);
+    m_coverage.emplace(m_map, *pyramid);
+    m_viewport = MapViewport(pyramid->natural, size(), devicePixelRatioF());
+    requestTiles();
+    update();
 }
 
 QRect MapView::imageRect() const

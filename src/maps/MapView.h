@@ -61,6 +61,8 @@ private:
         int blank = 0;      // of which left empty
     };
 
+    // Makes the coverage once the source knows the map.
+    void takePyramid();
     void zoomBy(qreal factor, QPointF at);
     void zoomTo(qreal scale, QPointF at);
     void resetView();

@@ -3,6 +3,7 @@
 #include "support/ScriptedTileSource.h"
 #include "maps/Carte_p.h"
 #include "maps/MapView_p.h"
+#include "maps/tiles/PackageTileSource_p.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
 #include "ui/TopBar_p.h"
@@ -11,7 +12,13 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace koriv;
 
@@ -59,6 +66,8 @@ private slots:
     void unreadableMapLeavesTheBodyEmpty_data();
     void unreadableMapLeavesTheBodyEmpty();
     void closingWhileDecodingNeitherCrashesNorPaintsLate();
+    void blockingPackageLeavesThePortalResponsive_data();
+    void blockingPackageLeavesThePortalResponsive();
 
 private:
     QString addMap(const QString &name, const QImage &image);
@@ -319,6 +328,77 @@ void TestCarte::closingWhileDecodingNeitherCrashesNorPaintsLate()
     // The work was not wasted: the next visit paints at once.
     Carte *again = openMap(path, {800, 600});
     QVERIFY(showsFullDetail(CarteTestAccess::mapView(*again)));
+}
+
+void TestCarte::blockingPackageLeavesThePortalResponsive_data()
+{
+    QTest::addColumn<bool>("openFirst");  // false: a FIFO before the map is open
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs are Unix's");
+#endif
+    QTest::newRow("a FIFO with no writer, before the map is open") << false;
+    QTest::newRow("a FIFO with no writer put in its place once the map is open") << true;
+}
+
+// The portal's own tile source over a package path that would block whoever
+// opens it: the window keeps turning, the map stays empty, Back works, and
+// the source's end (as at quitting) returns.
+void TestCarte::blockingPackageLeavesThePortalResponsive()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, openFirst);
+    QTemporaryDir dir;
+    const QString package = dir.filePath(QStringLiteral("koriv-tiles.pak"));
+    const auto makeFifo = [&package] {
+        return (!QFile::exists(package) || QFile::remove(package))
+            && ::mkfifo(QFile::encodeName(package).constData(), 0600) == 0;
+    };
+    if (openFirst)
+        QVERIFY(QFile::copy(builtTilePackagePath(), package));
+    else
+        QVERIFY(makeFifo());
+    auto tiles = PackageTileSourceTestAccess::at(package);
+
+    int beats = 0;
+    QTimer heartbeat;
+    heartbeat.setInterval(5);
+    connect(&heartbeat, &QTimer::timeout, this, [&beats] { ++beats; });
+    heartbeat.start();
+    const QRegularExpression notRegular("the map package .*koriv-tiles.pak is not a regular file");
+    if (!openFirst) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no map can be shown: " + notRegular.pattern()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load map images/carteKTVS-REVUA3.png"));
+    }
+    m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte du Valmorin", u"images/carteKTVS-REVUA3.png"});
+    QVERIFY(showWithBody(m_window.get(), {800, 600}));
+    m_window->push(new Carte(*m_card, *tiles));
+    MapView *view = CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top()));
+
+    if (openFirst) {
+        QTRY_VERIFY(showsFullDetail(view));
+        QVERIFY(makeFifo());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not read for now: " + notRegular.pattern()));
+        // Zoomed in, the view wants tiles of finer levels, from the FIFO now.
+        for (int press = 0; press < 4; ++press)
+            QTest::keyClick(view, Qt::Key_Plus);
+        const QString map = m_card->imagePath.toString();
+        const MapPyramid pyramid = *tiles->pyramid(map);
+        const MapViewport &viewport = MapViewTestAccess::viewport(*view);
+        const QList<TileKey> visible = viewport.visibleTiles(pyramid, map, viewport.drawLevel(pyramid));
+        QTRY_VERIFY(std::any_of(visible.cbegin(), visible.cend(), [&](const TileKey &key) {
+            return PackageTileSourceTestAccess::waitsForRetry(*tiles, key);
+        }));
+        QVERIFY(!showsFullDetail(view));
+    } else {
+        QTRY_VERIFY(tiles->knowsMaps());
+        QVERIFY(MapViewTestAccess::imageRect(*view).isEmpty());
+    }
+    const int before = beats;
+    QTRY_VERIFY(beats >= before + 3);
+    clickBack();
+    QCOMPARE(m_window->depth(), 1);
+    tiles.reset();
+#endif
 }
 
 QTEST_MAIN(TestCarte)

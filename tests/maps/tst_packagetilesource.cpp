@@ -15,13 +15,25 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
+#include <QMutex>
 #include <QRegularExpression>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
+#include <atomic>
 #include <functional>
+#include <optional>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace koriv;
 namespace tp = koriv::tilepackage;
@@ -30,6 +42,11 @@ Q_DECLARE_METATYPE(koriv::TileKey)
 Q_DECLARE_METATYPE(QList<QList<koriv::TileKey>>)
 
 namespace {
+
+// What keeps the package from being read for a while.
+enum class Passing { Truncated, Replaced, Removed, Fifo, NoFileHandle };
+// What would block a caller.
+enum class Block { FifoBeforeOpen, FifoWhileOpen, ReadNeverReturns };
 
 const QString mapName = QStringLiteral("images/fixture.png");
 constexpr int tileSize = 256;
@@ -138,7 +155,62 @@ tp::PackedTile placeOf(const QString &path, const TileKey &k)
     return *index->tile(*index->map(mapName), k);
 }
 
+// How often each tile was read, counted on the decoders.
+class ReadCount
+{
+public:
+    void add(const TileKey &key)
+    {
+        QMutexLocker lock(&m_mutex);
+        ++m_reads[key];
+    }
+    int of(const TileKey &key) const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_reads.value(key);
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QHash<TileKey, int> m_reads;
+};
+
+#ifdef Q_OS_UNIX
+bool makeFifo(const QString &path)
+{
+    return (!QFile::exists(path) || QFile::remove(path)) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+}
+
+// Every file handle the process may open in use, until destroyed.
+class FileHandlesUsedUp
+{
+public:
+    FileHandlesUsedUp()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_limit);
+        rlimit low = m_limit;
+        low.rlim_cur = std::min<rlim_t>(m_limit.rlim_cur, 256);
+        ::setrlimit(RLIMIT_NOFILE, &low);
+        for (int fd = ::open("/dev/null", O_RDONLY); fd >= 0; fd = ::open("/dev/null", O_RDONLY))
+            m_fds.push_back(fd);
+    }
+    ~FileHandlesUsedUp()
+    {
+        for (int fd : m_fds)
+            ::close(fd);
+        ::setrlimit(RLIMIT_NOFILE, &m_limit);
+    }
+
+private:
+    rlimit m_limit{};
+    std::vector<int> m_fds;
+};
+#endif
+
 } // namespace
+
+Q_DECLARE_METATYPE(Passing)
+Q_DECLARE_METATYPE(Block)
 
 class TestPackageTileSource : public QObject
 {
@@ -166,10 +238,17 @@ private slots:
     void lyingTileRefused();
     void damagedPackageNeverCrashes_data();
     void damagedPackageNeverCrashes();
+    void passingFailureEndsAtFullDetail_data();
+    void passingFailureEndsAtFullDetail();
+    void blockingPackageHoldsNoCaller_data();
+    void blockingPackageHoldsNoCaller();
     void builtPackageHoldsTheCatalogue();
 
 private:
+    // A source over `path` whose maps are known: the package opened or refused.
     std::unique_ptr<PackageTileSource> sourceFor(const QString &path, qint64 cacheBytes = 64 * tileBytes);
+    // One that tries again soon and counts its reads in `reads`, not opened yet.
+    static std::unique_ptr<PackageTileSource> retryingSource(const QString &path, std::shared_ptr<ReadCount> reads);
 
     QTemporaryDir m_dir;
     QImage m_map;
@@ -180,6 +259,8 @@ private:
 void TestPackageTileSource::initTestCase()
 {
     qRegisterMetaType<TileKey>();
+    qRegisterMetaType<Passing>();
+    qRegisterMetaType<Block>();
     QVERIFY(m_dir.isValid());
     m_map = fixtureMap();
     const QString image = m_dir.filePath("fixture.png");
@@ -194,6 +275,7 @@ void TestPackageTileSource::init()
 {
     QTest::failOnWarning(QRegularExpression(".*"));
     m_path = m_dir.filePath(QStringLiteral("%1.pak").arg(QTest::currentTestFunction()));
+    QFile::remove(m_path);  // a FIFO an earlier row left would block the write
     QVERIFY(write(m_path, contents(m_package)));
 }
 
@@ -202,6 +284,18 @@ std::unique_ptr<PackageTileSource> TestPackageTileSource::sourceFor(const QStrin
     PackageTileSourceTestAccess::Options options;
     options.cacheBytes = cacheBytes;
     options.decoders = 1;  // one at a time: decoded in the order they are taken
+    auto source = PackageTileSourceTestAccess::at(path, options);
+    PackageTileSourceTestAccess::waitForMaps(*source);
+    return source;
+}
+
+std::unique_ptr<PackageTileSource> TestPackageTileSource::retryingSource(const QString &path,
+                                                                         std::shared_ptr<ReadCount> reads)
+{
+    PackageTileSourceTestAccess::Options options;
+    options.decoders = 1;
+    options.retryMs = 5;
+    options.beforeRead = [reads = std::move(reads)](const TileKey &key) { reads->add(key); };
     return PackageTileSourceTestAccess::at(path, options);
 }
 
@@ -269,7 +363,17 @@ void TestPackageTileSource::abandonedRequestsGetNothing_data()
 void TestPackageTileSource::abandonedRequestsGetNothing()
 {
     QFETCH(bool, destroyed);
-    const auto source = sourceFor(m_path);
+    // The decoder held in its first read until the request is abandoned,
+    // however fast it runs.
+    const auto held = std::make_shared<QSemaphore>();
+    PackageTileSourceTestAccess::Options options;
+    options.decoders = 1;
+    options.beforeRead = [held, first = std::make_shared<std::atomic_bool>(true)](const TileKey &) {
+        if (first->exchange(false))
+            held->acquire();
+    };
+    const auto source = PackageTileSourceTestAccess::at(m_path, options);
+    PackageTileSourceTestAccess::waitForMaps(*source);
     QSignalSpy ready(source.get(), &TileSource::tileReady);
     QSignalSpy failed(source.get(), &TileSource::tileFailed);
     QList<TileKey> abandoned;
@@ -283,6 +387,7 @@ void TestPackageTileSource::abandonedRequestsGetNothing()
         gone.reset();
     else
         source->request(gone.get(), {});
+    held->release();
 
     // Tiles are decoded one at a time, in order: once a later request is
     // served, nothing of the abandoned one can still come.
@@ -397,7 +502,8 @@ void TestPackageTileSource::damagedTileFailsAlone()
     bytes[place.offset + place.size / 2] = char(bytes[place.offset + place.size / 2] ^ 0x40);
     QVERIFY(write(m_path, bytes));
 
-    const auto source = sourceFor(m_path);
+    const auto reads = std::make_shared<ReadCount>();
+    const auto source = retryingSource(m_path, reads);
     QObject view;
     QSignalSpy ready(source.get(), &TileSource::tileReady);
     QSignalSpy failed(source.get(), &TileSource::tileFailed);
@@ -408,9 +514,17 @@ void TestPackageTileSource::damagedTileFailsAlone()
     QCOMPARE(keysOf(ready), (QList<TileKey>{key(0, 0, 1), key(0, 2, 1)}));
     QVERIFY(source->tile(damaged).isNull());
 
-    // Asked again, it fails again, without another warning.
-    source->request(&view, {damaged});
+    // Asked again, it fails again, without another warning, and is not read
+    // again: not even while a tile that cannot be read for now (the package
+    // removed) is tried again and again beside it.
+    QVERIFY(QFile::remove(m_path));
+    const TileKey retried = key(0, 3, 2);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("tile 0/3/2 of images/fixture.png not read for now"));
+    source->request(&view, {damaged, retried});
     QTRY_COMPARE(failed.count(), 2);
+    QTRY_VERIFY(reads->of(retried) >= 3);
+    QCOMPARE(reads->of(damaged), 1);
+    QCOMPARE(failed.count(), 2);
     QCOMPARE(ready.count(), 2);
 }
 
@@ -482,55 +596,177 @@ void TestPackageTileSource::damagedPackageNeverCrashes_data()
 {
     using Damage = std::function<QByteArray(QByteArray)>;
     QTest::addColumn<Damage>("damage");
-    QTest::addColumn<bool>("whileOpen");
     QTest::addColumn<QString>("warning");
     const Damage truncated = [](QByteArray b) { return b.left(b.size() / 2); };
     const Damage emptied = [](QByteArray) { return QByteArray(); };
     const Damage headerZeroed = [](QByteArray b) { return b.replace(0, tp::headerSize, QByteArray(tp::headerSize, 0)); };
     const Damage indexFlipped = [](QByteArray b) { b[b.size() - 5] = char(b[b.size() - 5] ^ 1); return b; };
     const Damage indexMoved = [](QByteArray b) { qToLittleEndian<qint64>(8, b.data() + 16); return b; };
-    const Damage replaced = [](QByteArray) { return oneTilePackage(encodeTile(QImage(256, 256, QImage::Format_RGB32))); };
-    QTest::newRow("truncated") << truncated << false << "no map can be shown.*does not fit";
-    QTest::newRow("empty") << emptied << false << "no map can be shown.*not a map package";
-    QTest::newRow("header zeroed") << headerZeroed << false << "no map can be shown.*not a map package";
-    QTest::newRow("index damaged") << indexFlipped << false << "no map can be shown.*damaged or foreign";
-    QTest::newRow("index moved") << indexMoved << false << "no map can be shown.*does not fit";
-    QTest::newRow("truncated while open") << truncated << true << "left empty.*missing or has changed";
-    QTest::newRow("replaced while open") << replaced << true << "left empty.*missing or has changed";
-    QTest::newRow("removed while open") << Damage() << true << "left empty.*missing or has changed";
+    QTest::newRow("truncated") << truncated << "no map can be shown.*does not fit";
+    QTest::newRow("empty") << emptied << "no map can be shown.*not a map package";
+    QTest::newRow("header zeroed") << headerZeroed << "no map can be shown.*not a map package";
+    QTest::newRow("index damaged") << indexFlipped << "no map can be shown.*damaged or foreign";
+    QTest::newRow("index moved") << indexMoved << "no map can be shown.*does not fit";
+    QTest::newRow("removed") << Damage() << "no map can be shown.*cannot be opened: No such file or directory";
 }
 
 void TestPackageTileSource::damagedPackageNeverCrashes()
 {
     using Damage = std::function<QByteArray(QByteArray)>;
     QFETCH(Damage, damage);
-    QFETCH(bool, whileOpen);
     QFETCH(QString, warning);
-    const auto source = sourceFor(m_path);
-    const auto doDamage = [&] {
-        if (damage)
-            QVERIFY(write(m_path, damage(contents(m_path))));
-        else
-            QVERIFY(QFile::remove(m_path));
-    };
-    if (whileOpen)
-        QVERIFY(source->pyramid(mapName));
-    doDamage();
+    if (damage)
+        QVERIFY(write(m_path, damage(contents(m_path))));
+    else
+        QVERIFY(QFile::remove(m_path));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(warning));
-    if (!whileOpen) {
-        QVERIFY(!source->pyramid(mapName));
-        return;
+    const auto source = sourceFor(m_path);
+    QVERIFY(source->knowsMaps());
+    QVERIFY(!source->pyramid(mapName));
+}
+
+void TestPackageTileSource::passingFailureEndsAtFullDetail_data()
+{
+    QTest::addColumn<Passing>("passing");
+    QTest::addColumn<QString>("reason");
+    const QString changed = "the map package .*%1.pak has changed: \\d+ bytes where it had \\d+";
+    QTest::newRow("truncated, then restored") << Passing::Truncated << changed;
+    QTest::newRow("replaced, then restored") << Passing::Replaced << changed;
+    QTest::newRow("removed, then restored")
+        << Passing::Removed << "the map package .*%1.pak cannot be opened: No such file or directory";
+#ifdef Q_OS_UNIX
+    QTest::newRow("a FIFO in its place, then the file")
+        << Passing::Fifo << "the map package .*%1.pak is not a regular file";
+    QTest::newRow("no file handle left, then one")
+        << Passing::NoFileHandle << "the map package .*%1.pak cannot be opened: Too many open files";
+#endif
+}
+
+void TestPackageTileSource::passingFailureEndsAtFullDetail()
+{
+    QFETCH(Passing, passing);
+    QFETCH(QString, reason);
+    const auto reads = std::make_shared<ReadCount>();
+    const auto source = retryingSource(m_path, reads);
+    PackageTileSourceTestAccess::waitForMaps(*source);
+    QVERIFY(source->pyramid(mapName));
+    const QByteArray pristine = contents(m_path);
+
+#ifdef Q_OS_UNIX
+    std::optional<FileHandlesUsedUp> usedUp;
+#endif
+    switch (passing) {
+    case Passing::Truncated: QVERIFY(write(m_path, pristine.left(pristine.size() / 2))); break;
+    case Passing::Replaced: QVERIFY(write(m_path, oneTilePackage(encodeTile(QImage(8, 8, QImage::Format_RGB32))))); break;
+    case Passing::Removed: QVERIFY(QFile::remove(m_path)); break;
+#ifdef Q_OS_UNIX
+    case Passing::Fifo: QVERIFY(makeFifo(m_path)); break;
+    case Passing::NoFileHandle: usedUp.emplace(); break;
+#else
+    default: QFAIL("not on this system");
+#endif
     }
+
+    const QList<TileKey> wanted = {key(0, 1, 1), key(1, 0, 0)};
+    const QString escaped = QRegularExpression::escape(QTest::currentTestFunction());
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("tile 0/1/1 of images/fixture.png not read for now: " + reason.arg(escaped)));
     QObject view;
+    QSignalSpy ready(source.get(), &TileSource::tileReady);
     QSignalSpy failed(source.get(), &TileSource::tileFailed);
-    source->request(&view, {key(0, 1, 1)});
-    QTRY_COMPARE(failed.count(), 1);
+    source->request(&view, wanted);
+    // Tried again and again, warned of once, and neither announced ready nor
+    // failed for good.
+    for (const TileKey &k : wanted)
+        QTRY_VERIFY(reads->of(k) >= 3 && PackageTileSourceTestAccess::waitsForRetry(*source, k));
+#ifdef Q_OS_UNIX
+    usedUp.reset();
+#endif
+    QVERIFY(ready.isEmpty());
+    QVERIFY(failed.isEmpty());
+
+    if (passing != Passing::NoFileHandle) {
+        QVERIFY(!QFile::exists(m_path) || QFile::remove(m_path));
+        QVERIFY(write(m_path, pristine));
+    }
+    const auto announced = [&ready] {
+        const QList<TileKey> keys = keysOf(ready);
+        return QSet<TileKey>(keys.cbegin(), keys.cend());
+    };
+    QTRY_COMPARE(announced(), QSet<TileKey>(wanted.cbegin(), wanted.cend()));
+    QVERIFY(failed.isEmpty());
+    for (const TileKey &k : wanted) {
+        QVERIFY(!source->tile(k).isNull());
+        QVERIFY(!PackageTileSourceTestAccess::waitsForRetry(*source, k));
+    }
+}
+
+void TestPackageTileSource::blockingPackageHoldsNoCaller_data()
+{
+    QTest::addColumn<Block>("block");
+#ifdef Q_OS_UNIX
+    QTest::newRow("a FIFO with no writer, before the package is open") << Block::FifoBeforeOpen;
+    QTest::newRow("a FIFO with no writer put in its place once open") << Block::FifoWhileOpen;
+#endif
+    QTest::newRow("a read that never returns") << Block::ReadNeverReturns;
+}
+
+// Each call returns at once, and so does the source's destruction: within
+// the test's time limit at all, since nothing that blocks is ever waited on.
+void TestPackageTileSource::blockingPackageHoldsNoCaller()
+{
+    QFETCH(Block, block);
+    // A decoder held inside its read for as long as the test says.
+    struct Gate
+    {
+        QSemaphore entered;
+        QSemaphore open;
+    };
+    const auto gate = std::make_shared<Gate>();
+    PackageTileSourceTestAccess::Options options;
+    options.decoders = 1;
+    if (block == Block::ReadNeverReturns)
+        options.beforeRead = [gate](const TileKey &) { gate->entered.release(); gate->open.acquire(); };
+#ifdef Q_OS_UNIX
+    if (block == Block::FifoBeforeOpen)
+        QVERIFY(makeFifo(m_path));
+#endif
+    auto source = PackageTileSourceTestAccess::at(m_path, options);
+    const QRegularExpression notRegular("the map package .* is not a regular file");
+
+    if (block == Block::FifoBeforeOpen) {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("no map can be shown: " + notRegular.pattern()));
+        QVERIFY(!source->pyramid(mapName));
+        QTRY_VERIFY(source->knowsMaps());
+        QVERIFY(!source->pyramid(mapName));
+    } else {
+        PackageTileSourceTestAccess::waitForMaps(*source);
+        QVERIFY(source->pyramid(mapName));
+        QObject view;
+#ifdef Q_OS_UNIX
+        if (block == Block::FifoWhileOpen) {
+            QVERIFY(makeFifo(m_path));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not read for now: " + notRegular.pattern()));
+        }
+#endif
+        source->request(&view, {key(0, 1, 1), key(0, 2, 1)});
+        if (block == Block::ReadNeverReturns) {
+            QVERIFY(gate->entered.tryAcquire(1, 30000));
+            QTest::ignoreMessage(QtWarningMsg, "a map tile decoder did not end; left behind");
+        } else {
+            QTRY_VERIFY(PackageTileSourceTestAccess::waitsForRetry(*source, key(0, 1, 1)));
+        }
+    }
+    source.reset();
+    // Let go, the held decoder ends its tile and finds no one to give it to.
+    gate->open.release();
 }
 
 void TestPackageTileSource::builtPackageHoldsTheCatalogue()
 {
     // The package built with the portal, beside the test as beside the portal.
     PackageTileSource built;
+    PackageTileSourceTestAccess::waitForMaps(built);
     for (const KtvsCardData &card : mapCatalogue) {
         const auto pyramid = built.pyramid(card.imagePath.toString());
         QVERIFY2(pyramid && !pyramid->natural.isEmpty(), qPrintable(card.imagePath.toString()));

@@ -212,6 +212,7 @@ void TestSoak::tilesOfPagesLeftEarlyGoNowhere()
     options.decoders = 1;  // in order: once a later tile is served, the earlier ones are done
     const std::unique_ptr<PackageTileSource> tiles = PackageTileSourceTestAccess::built(options);
     PackageTileSource &source = *tiles;
+    PackageTileSourceTestAccess::waitForMaps(source);
     const int cycles = soakCount(300);
     QList<TileKey> wantedByLivePage;
     QList<TileKey> strays;  // announced when no live page wanted them

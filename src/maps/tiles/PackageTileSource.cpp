@@ -26,18 +26,34 @@ QString describe(const TileKey &key)
     return QStringLiteral("tile %1/%2/%3 of %4").arg(key.level).arg(key.column).arg(key.row).arg(key.map);
 }
 
+constexpr int exitWaitMs = 250;  // for decoders still at work when the source goes
+constexpr int retryDoublings = 4;
+
 } // namespace
 
 // The tiles waiting for a decoder, most wanted first, and those a decoder has
 // taken and whose result the UI thread has not yet received. The decoders
 // take their next tile from here as soon as they are done with the last, so
-// they never wait on the UI thread.
+// they never wait on the UI thread. It outlives the source as long as a
+// decoder holds it: results are posted to `owner` only while it is alive.
 struct PackageTileSource::DecodeQueue
 {
     QMutex mutex;
     QList<TileKey> waiting;
     QSet<TileKey> taken;
     int decoders = 0;  // running
+    PackageTileSource *owner = nullptr;
+
+    // Calls `result` with the source on its own thread, unless it is gone.
+    template<typename Result>
+    void post(Result result)
+    {
+        QMutexLocker lock(&mutex);
+        if (owner) {
+            QMetaObject::invokeMethod(owner, [source = owner, result = std::move(result)] { result(source); },
+                                      Qt::QueuedConnection);
+        }
+    }
 };
 
 PackageTileSource::PackageTileSource(QObject *parent)
@@ -52,49 +68,99 @@ PackageTileSource::PackageTileSource(const QString &path, const QByteArray &inde
     , m_path(path)
     , m_expectedIndexSha1(indexSha1)
     , m_expectedSize(size)
+    , m_retryMs(options.retryMs)
+    , m_beforeRead(options.beforeRead)
     , m_queue(std::make_shared<DecodeQueue>())
     , m_cache(options.cacheBytes)
+    , m_pool(std::make_unique<QThreadPool>())
 {
-    m_pool.setMaxThreadCount(decoderCount(options.decoders));
-    m_pool.setObjectName(QStringLiteral("koriv tile decoders"));
+    m_queue->owner = this;
+    m_pool->setMaxThreadCount(decoderCount(options.decoders));
+    m_pool->setObjectName(QStringLiteral("koriv tile decoders"));
+    m_retryTimer.setSingleShot(true);
+    connect(&m_retryTimer, &QTimer::timeout, this, [this] { decodeWanted(); });
 }
 
 PackageTileSource::~PackageTileSource()
 {
-    // The decoders post their results to this object: none may still run.
     {
         QMutexLocker lock(&m_queue->mutex);
+        m_queue->owner = nullptr;
         m_queue->waiting.clear();
     }
-    m_pool.waitForDone();
+    // Decoders end with the tile in hand, in a few milliseconds. One stuck in
+    // a read the system does not end (a stalled network share) must not hold
+    // the portal's exit: the pool is let go, to be deleted once its last task
+    // ends. Its tasks hold what they use, and post to no one.
+    if (m_pool->waitForDone(exitWaitMs))
+        return;
+    qCWarning(lcMaps, "a map tile decoder did not end; left behind");
+    QThreadPool *pool = m_pool.release();
+    pool->moveToThread(nullptr);
+    QThread *reaper = QThread::create([pool] {
+        pool->waitForDone();
+        delete pool;
+    });
+    connect(reaper, &QThread::finished, reaper, &QObject::deleteLater);
+    reaper->start();
 }
 
-const TilePackage *PackageTileSource::package() const
+void PackageTileSource::openPackage() const
 {
-    if (!m_opened) {
-        m_opened = true;
+    if (m_opening == Opening::Running || m_package || (m_opening == Opening::Done && !m_openRetry.due.hasExpired()))
+        return;
+    m_opening = Opening::Running;
+    // A package on a stalled disk or share may take any time to open: never
+    // on the UI thread.
+    m_pool->start([queue = m_queue, path = m_path, sha1 = m_expectedIndexSha1, size = m_expectedSize] {
         QString error;
-        m_package = TilePackage::open(m_path, m_expectedIndexSha1, m_expectedSize, &error);
-        if (m_package) {
-            const qsizetype side = m_package->largestTileSize();
-            m_memory = TileMemory::create(side * side * 4);
-        } else {
+        std::shared_ptr<const TilePackage> package = TilePackage::open(path, sha1, size, &error);
+        queue->post([package, error](PackageTileSource *source) { source->opened(package, error); });
+    });
+}
+
+void PackageTileSource::opened(const std::shared_ptr<const TilePackage> &package, const QString &error)
+{
+    m_opening = Opening::Done;
+    if (package) {
+        m_package = package;
+        const qsizetype side = m_package->largestTileSize();
+        m_memory = TileMemory::create(side * side * 4);
+        m_openRetry = {};
+        m_openError.clear();
+    } else {
+        m_openRetry = later(m_openRetry, m_retryMs);
+        if (error != m_openError)
             qCWarning(lcMaps).noquote() << "no map can be shown:" << error;
-        }
+        m_openError = error;
     }
-    return m_package.get();
+    emit mapsKnown();
+    decodeWanted();
+}
+
+PackageTileSource::Retry PackageTileSource::later(const Retry &previous, int retryMs)
+{
+    const int doublings = std::min(previous.failures, retryDoublings);
+    return {QDeadlineTimer(qint64(retryMs) << doublings), previous.failures + 1};
 }
 
 bool PackageTileSource::isIdle() const
 {
+    if (m_opening == Opening::Running)
+        return false;
     QMutexLocker lock(&m_queue->mutex);
     return m_queue->waiting.isEmpty() && m_queue->taken.isEmpty();
 }
 
 std::optional<MapPyramid> PackageTileSource::pyramid(const QString &map) const
 {
-    const TilePackage *p = package();
-    return p ? p->pyramid(map) : std::nullopt;
+    openPackage();
+    return m_package ? m_package->pyramid(map) : std::nullopt;
+}
+
+bool PackageTileSource::knowsMaps() const
+{
+    return m_opening == Opening::Done;
 }
 
 QImage PackageTileSource::tile(const TileKey &key)
@@ -111,6 +177,7 @@ void PackageTileSource::request(QObject *requester, const QList<TileKey> &keys)
     if (!m_wanted.contains(requester))
         connect(requester, &QObject::destroyed, this, [this, requester] { forget(requester); });
     m_wanted.insert(requester, keys);
+    openPackage();
     // What is no longer wanted stays until decodes push it out: the tiles a
     // view has just left stand in while those it now wants arrive.
     collectWanted();
@@ -168,6 +235,8 @@ QList<TileKey> PackageTileSource::toDecode() const
             const TileKey &key = keys[rank];
             if (m_cache.contains(key) || m_failed.contains(key) || m_queue->taken.contains(key) || listed.contains(key))
                 continue;
+            if (const auto retry = m_retries.constFind(key); retry != m_retries.cend() && !retry->due.hasExpired())
+                continue;
             listed.insert(key);
             order.append(key);
         }
@@ -175,25 +244,29 @@ QList<TileKey> PackageTileSource::toDecode() const
     return order;
 }
 
-// Replaces the queue with what is wanted now, and starts decoders for it.
+// Replaces the queue with what is wanted now, and starts decoders for it,
+// once the package is open.
 void PackageTileSource::decodeWanted()
 {
-    const std::shared_ptr<const TilePackage> source = package() ? m_package : nullptr;
-    const std::shared_ptr<TileMemory> memory = m_memory;
+    if (!m_package)
+        return;
     QMutexLocker lock(&m_queue->mutex);
     m_queue->waiting = toDecode();
-    const qsizetype idle = m_pool.maxThreadCount() - m_queue->decoders;
+    const qsizetype idle = m_pool->maxThreadCount() - m_queue->decoders;
     const qsizetype starting = std::min<qsizetype>(idle, m_queue->waiting.size());
     m_queue->decoders += int(std::max<qsizetype>(starting, 0));
     lock.unlock();
     for (qsizetype i = 0; i < starting; ++i)
-        decodeFrom(source, memory);
+        decodeFrom(m_package, m_memory);
+    scheduleRetry();
 }
 
-// One decoder: takes tiles off the queue until it is empty.
+// One decoder: takes tiles off the queue until it is empty. It touches
+// nothing of the source but what it holds, so that it may outlive it.
 void PackageTileSource::decodeFrom(std::shared_ptr<const TilePackage> source, std::shared_ptr<TileMemory> memory)
 {
-    m_pool.start([this, queue = m_queue, source = std::move(source), memory = std::move(memory)] {
+    m_pool->start([queue = m_queue, source = std::move(source), memory = std::move(memory),
+                   beforeRead = m_beforeRead] {
         forever {
             TileKey key;
             {
@@ -205,26 +278,41 @@ void PackageTileSource::decodeFrom(std::shared_ptr<const TilePackage> source, st
                 key = queue->waiting.takeFirst();
                 queue->taken.insert(key);
             }
-            QString error = QStringLiteral("the map package cannot be read");
+            if (beforeRead)
+                beforeRead(key);
+            QString error;
+            TilePackage::Failure failure = TilePackage::Failure::None;
+            // A tile that can be read belongs to a map of the package.
+            const QByteArray bytes = source->read(key, &error, &failure);
             QImage image;
-            if (source) {
-                // A tile that can be read belongs to a map of the package.
-                const QByteArray bytes = source->read(key, &error);
-                if (!bytes.isNull())
-                    image = decodeTile(bytes, source->pyramid(key.map)->tileRect(key).size(), *memory, &error);
-            }
-            QMetaObject::invokeMethod(this, [this, key, image, error] { decoded(key, image, error); },
-                                      Qt::QueuedConnection);
+            if (!bytes.isNull())
+                image = decodeTile(bytes, source->pyramid(key.map)->tileRect(key).size(), *memory, &error);
+            const bool passing = failure == TilePackage::Failure::Passing;
+            queue->post([key, image, error, passing](PackageTileSource *source) {
+                source->decoded(key, image, error, passing);
+            });
         }
     });
 }
 
-void PackageTileSource::decoded(const TileKey &key, const QImage &image, const QString &error)
+void PackageTileSource::decoded(const TileKey &key, const QImage &image, const QString &error, bool passing)
 {
     {
         QMutexLocker lock(&m_queue->mutex);
         m_queue->taken.remove(key);
     }
+    if (passing) {
+        // Not a verdict on the tile: it stays wanted and is read again later.
+        // Warned of once for all the tiles it keeps from being read.
+        if (error != m_passingError)
+            qCWarning(lcMaps).noquote() << describe(key) << "not read for now:" << error;
+        m_passingError = error;
+        m_retries.insert(key, later(m_retries.value(key), m_retryMs));
+        scheduleRetry();
+        return;
+    }
+    m_retries.remove(key);
+    m_passingError.clear();
     if (image.isNull()) {
         m_failed.insert(key);
         qCWarning(lcMaps).noquote() << describe(key) << "left empty:" << error;
@@ -238,6 +326,23 @@ void PackageTileSource::decoded(const TileKey &key, const QImage &image, const Q
         else
             emit tileReady(key);
     }
+}
+
+void PackageTileSource::scheduleRetry()
+{
+    qint64 soonest = -1;
+    for (auto retry = m_retries.cbegin(); retry != m_retries.cend(); ++retry) {
+        // One already due is in the queue or being read.
+        if (!m_wantedKeys.contains(retry.key()) || retry->due.hasExpired())
+            continue;
+        const qint64 remaining = retry->due.remainingTime();
+        if (soonest < 0 || remaining < soonest)
+            soonest = remaining;
+    }
+    if (soonest < 0)
+        m_retryTimer.stop();
+    else if (!m_retryTimer.isActive() || m_retryTimer.remainingTime() > soonest)
+        m_retryTimer.start(int(std::max<qint64>(soonest, 0)));
 }
 
 } // namespace koriv

@@ -3,10 +3,13 @@
 #include "TileCache.h"
 #include "TileSource.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QSet>
 #include <QThreadPool>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace koriv {
@@ -20,6 +23,14 @@ class TilePackage;
 // used out, in whatever room those leave of a fixed budget. The application
 // makes one and hands it to the map pages; the package is opened when first
 // needed, so making one costs nothing at start-up.
+//
+// Nothing here waits on the disk on the UI thread: the package is opened on
+// the pool too, and its maps are known once mapsKnown() is emitted. A tile
+// whose bytes are damaged fails for good; one the file cannot give for the
+// moment (missing, changed, out of file handles) is tried again a while
+// later, as is a package that could not be opened, once asked for again.
+// Destroying the source waits a moment for the decoders, never more: one
+// stuck in a read that the system does not end is let go.
 class PackageTileSource : public TileSource
 {
     Q_OBJECT
@@ -31,6 +42,7 @@ public:
     ~PackageTileSource() override;
 
     std::optional<MapPyramid> pyramid(const QString &map) const override;
+    bool knowsMaps() const override;
     QImage tile(const TileKey &key) override;
     void request(QObject *requester, const QList<TileKey> &keys) override;
 
@@ -47,6 +59,13 @@ private:
         qint64 cacheBytes = 24 * 1024 * 1024;
         // Tiles decoded at once; 0 picks from the number of cores.
         int decoders = 0;
+        // A tile or a package that could not be read is tried again after
+        // this long, twice as long after each failure in a row, at most 16
+        // times as long.
+        int retryMs = 1000;
+        // Called on a decoder before it reads each tile: a test's way to
+        // count reads or to hold a decoder as a stalled disk would.
+        std::function<void(const TileKey &)> beforeRead;
     };
 
     // The package at `path`, checked against `indexSha1` and `size` unless
@@ -55,32 +74,54 @@ private:
                       QObject *parent);
 
     struct DecodeQueue;
+    struct Retry
+    {
+        QDeadlineTimer due;
+        int failures = 0;
+    };
+    enum class Opening { NotYet, Running, Done };
 
-    const TilePackage *package() const;
+    // Starts opening the package on the pool, unless it is open, being
+    // opened, or failed too recently to be tried again.
+    void openPackage() const;
+    void opened(const std::shared_ptr<const TilePackage> &package, const QString &error);
     // Whether every tile asked for has been decoded or dropped and its result
-    // received: nothing waits for a decoder or is being decoded.
+    // received, and the package is not being opened: nothing waits for a
+    // decoder or is being decoded.
     bool isIdle() const;
     void forget(QObject *requester);
     void collectWanted();
     QList<TileKey> toDecode() const;
     void decodeWanted();
     void decodeFrom(std::shared_ptr<const TilePackage> source, std::shared_ptr<TileMemory> memory);
-    void decoded(const TileKey &key, const QImage &image, const QString &error);
+    void decoded(const TileKey &key, const QImage &image, const QString &error, bool passing);
+    // Tries a tile again once its retry is due; starts m_retryTimer for the
+    // first retry due among the wanted tiles.
+    void scheduleRetry();
+    static Retry later(const Retry &previous, int retryMs);
     void announceKnown(QObject *requester);
 
     QString m_path;
     QByteArray m_expectedIndexSha1;
     qint64 m_expectedSize = 0;
-    mutable std::shared_ptr<const TilePackage> m_package;
-    mutable bool m_opened = false;
-    mutable std::shared_ptr<TileMemory> m_memory;  // for the package's tiles
+    std::shared_ptr<const TilePackage> m_package;
+    mutable Opening m_opening = Opening::NotYet;
+    Retry m_openRetry;  // while the package cannot be opened
+    QString m_openError;  // the last warned of
+    std::shared_ptr<TileMemory> m_memory;  // for the package's tiles
+    int m_retryMs = 0;
+    std::function<void(const TileKey &)> m_beforeRead;
 
     QHash<QObject *, QList<TileKey>> m_wanted;
     QSet<TileKey> m_wantedKeys;  // by any requester
     std::shared_ptr<DecodeQueue> m_queue;
-    QSet<TileKey> m_failed;
+    QSet<TileKey> m_failed;  // for good
+    QHash<TileKey, Retry> m_retries;  // failed for the moment
+    QString m_passingError;  // why, as last warned of
+    QTimer m_retryTimer;
     TileCache m_cache;
-    QThreadPool m_pool;
+    // Deleted with the source once its tasks are done, or else let go.
+    std::unique_ptr<QThreadPool> m_pool;
 };
 
 } // namespace koriv

@@ -8,6 +8,8 @@
 #include "PackageTileSource.h"
 #include "TilePackage.h"
 
+#include <QEventLoop>
+
 #include <memory>
 
 namespace koriv {
@@ -31,6 +33,21 @@ struct Q_AUTOTEST_EXPORT PackageTileSourceTestAccess
     // Whether every tile asked for has ended: nothing waits for a decoder or
     // is being decoded, and every result has been received.
     static bool isIdle(const PackageTileSource &source) { return source.isIdle(); }
+    // Opens the package as a view's first question does, and waits until
+    // the source knows its maps (the package open, or refused).
+    static void waitForMaps(const PackageTileSource &source)
+    {
+        QEventLoop loop;
+        QObject::connect(&source, &TileSource::mapsKnown, &loop, &QEventLoop::quit);
+        source.openPackage();
+        if (!source.knowsMaps())
+            loop.exec();
+    }
+    // Whether `key` failed for the moment and waits to be read again.
+    static bool waitsForRetry(const PackageTileSource &source, const TileKey &key)
+    {
+        return source.m_retries.contains(key);
+    }
 };
 
 } // namespace koriv

@@ -1,5 +1,7 @@
 #include "TilePackage.h"
 
+#include "RegularFile.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
@@ -26,9 +28,9 @@ QByteArray readAt(QFile &file, qint64 offset, qint64 length)
 std::shared_ptr<const TilePackage> TilePackage::open(const QString &path, const QByteArray &expectedIndexSha1,
                                                      qint64 expectedSize, QString *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot open the map package %1: %2").arg(path, file.errorString());
+    QFile file;
+    if (!openRegularFile(file, path, error)) {
+        *error = QStringLiteral("the map package ") + *error;
         return {};
     }
     const qint64 size = file.size();
@@ -74,8 +76,11 @@ int TilePackage::largestTileSize() const
     return largest;
 }
 
-QByteArray TilePackage::read(const TileKey &key, QString *error) const
+QByteArray TilePackage::read(const TileKey &key, QString *error, Failure *failure) const
 {
+    Failure ignored;
+    Failure &kind = failure ? *failure : ignored;
+    kind = Failure::Lasting;
     const tilepackage::PackedMap *map = m_index.map(key.map);
     const tilepackage::PackedTile *tile = map ? m_index.tile(*map, key) : nullptr;
     if (!tile) {
@@ -83,18 +88,31 @@ QByteArray TilePackage::read(const TileKey &key, QString *error) const
                          .arg(key.level).arg(key.column).arg(key.row).arg(key.map);
         return {};
     }
-    QFile file(m_path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() != m_size) {
-        *error = QStringLiteral("the map package %1 is missing or has changed").arg(m_path);
+    QFile file;
+    if (!openRegularFile(file, m_path, error)) {
+        kind = Failure::Passing;
+        *error = QStringLiteral("the map package ") + *error;
+        return {};
+    }
+    if (file.size() != m_size) {
+        kind = Failure::Passing;
+        *error = QStringLiteral("the map package %1 has changed: %2 bytes where it had %3")
+                         .arg(m_path).arg(file.size()).arg(m_size);
         return {};
     }
     // Read, never mapped: whatever happens to the file, the bytes in hand stay valid.
     QByteArray bytes = readAt(file, tile->offset, tile->size);
-    if (bytes.isNull() || QCryptographicHash::hash(bytes, QCryptographicHash::Sha1) != tile->sha1) {
+    if (bytes.isNull()) {
+        kind = Failure::Passing;
+        *error = QStringLiteral("the map package %1 has changed while being read").arg(m_path);
+        return {};
+    }
+    if (QCryptographicHash::hash(bytes, QCryptographicHash::Sha1) != tile->sha1) {
         *error = QStringLiteral("tile %1/%2/%3 of %4 is damaged in the map package %5")
                          .arg(key.level).arg(key.column).arg(key.row).arg(key.map, m_path);
         return {};
     }
+    kind = Failure::None;
     return bytes;
 }
 

@@ -16,7 +16,9 @@ namespace koriv {
 // Each read opens the file, reads one tile at its place and closes it again.
 // Nothing is mapped and nothing is kept open: a package damaged, truncated or
 // replaced on disk, even while the portal runs, gives errors for the tiles it
-// no longer holds intact, never a crash. Reads are safe from any thread.
+// no longer holds intact, never a crash. Only a regular file is opened, so
+// that a FIFO or a device put in its place is refused rather than waited on.
+// Reads are safe from any thread.
 class TilePackage
 {
 public:
@@ -30,9 +32,15 @@ public:
     std::optional<MapPyramid> pyramid(const QString &map) const;
     // The side of the largest tiles any of its maps has.
     int largestTileSize() const;
-    // The checked bytes of tile `key`; null, with the reason in `error`,
-    // when the package does not hold them intact.
-    QByteArray read(const TileKey &key, QString *error) const;
+    // Why a read gave no bytes. Lasting: the package holds no such tile, or
+    // its bytes fail their SHA-1, and reading again gives the same. Passing:
+    // the file could not be read as opened (missing, changed in size, not a
+    // regular file, no file handle left), which may change.
+    enum class Failure { None, Lasting, Passing };
+
+    // The checked bytes of tile `key`; null, with the reason in `error` and
+    // its kind in `failure`, when the package does not hold them intact.
+    QByteArray read(const TileKey &key, QString *error, Failure *failure = nullptr) const;
 
 private:
     TilePackage(QString path, qint64 size, tilepackage::Index index);

@@ -50,8 +50,14 @@ class TileSource : public QObject
 public:
     using QObject::QObject;
 
-    // The pyramid of `map`; nothing when this source holds no such map.
+    // The pyramid of `map`; nothing when this source holds no such map, or
+    // does not know its maps yet (see knowsMaps()).
     virtual std::optional<MapPyramid> pyramid(const QString &map) const = 0;
+
+    // Whether pyramid() answers for good. A source that learns its maps in
+    // the background answers nothing until then, and emits mapsKnown() once
+    // it knows them.
+    virtual bool knowsMaps() const { return true; }
 
     // The tile when it is decoded and still in the cache, else a null image.
     // Never waits.
@@ -60,10 +66,13 @@ public:
     // Asks for `keys`, most wanted first, in place of whatever `requester`
     // asked for before; an empty list withdraws them. Each one ends in
     // tileReady() or tileFailed(), unless it is withdrawn or `requester` is
-    // destroyed first. Tiles already in the cache are announced too.
+    // destroyed first. A tile that cannot be read for the moment (its file
+    // missing or changed) is neither: it is tried again later. Tiles already
+    // in the cache are announced too.
     virtual void request(QObject *requester, const QList<TileKey> &keys) = 0;
 
 signals:
+    void mapsKnown();
     void tileReady(const koriv::TileKey &key);
     // The tile cannot be decoded (damaged, refused); asking again fails again.
     void tileFailed(const koriv::TileKey &key);
