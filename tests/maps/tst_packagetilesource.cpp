@@ -661,6 +661,8 @@ void TestPackageTileSource::passingFailureEndsAtFullDetail()
     case Passing::Removed: QVERIFY(QFile::remove(m_path)); break;
 #ifdef Q_OS_UNIX
     case Passing::Fifo: QVERIFY(makeFifo(m_path)); break;
+    // The decoder's thread runs already (it opened the package): one started
+    // now could not make its event loop's pipe.
     case Passing::NoFileHandle: usedUp.emplace(); break;
 #else
     default: QFAIL("not on this system");
