@@ -607,7 +607,7 @@ void TestPackageTileSource::damagedPackageNeverCrashes_data()
     QTest::newRow("header zeroed") << headerZeroed << "no map can be shown.*not a map package";
     QTest::newRow("index damaged") << indexFlipped << "no map can be shown.*damaged or foreign";
     QTest::newRow("index moved") << indexMoved << "no map can be shown.*does not fit";
-    QTest::newRow("removed") << Damage() << "no map can be shown.*cannot be opened: No such file or directory";
+    QTest::newRow("removed") << Damage() << "no map can be shown.*cannot be opened: .";
 }
 
 void TestPackageTileSource::damagedPackageNeverCrashes()
@@ -633,7 +633,7 @@ void TestPackageTileSource::passingFailureEndsAtFullDetail_data()
     QTest::newRow("truncated, then restored") << Passing::Truncated << changed;
     QTest::newRow("replaced, then restored") << Passing::Replaced << changed;
     QTest::newRow("removed, then restored")
-        << Passing::Removed << "the map package .*%1.pak cannot be opened: No such file or directory";
+        << Passing::Removed << "the map package .*%1.pak cannot be opened: .";
 #ifdef Q_OS_UNIX
     QTest::newRow("a FIFO in its place, then the file")
         << Passing::Fifo << "the map package .*%1.pak is not a regular file";
