@@ -384,7 +384,7 @@ void TestCarte::blockingPackageLeavesThePortalResponsive()
         const QString map = m_card->imagePath.toString();
         const MapPyramid pyramid = *tiles->pyramid(map);
         const MapViewport &viewport = MapViewTestAccess::viewport(*view);
-        const QList<TileKey> visible = viewport.visibleTiles(pyramid, map, viewport.drawLevel(pyramid));
+        const QList<TileKey> visible = viewport.visibleTiles(pyramid, map, viewport.level(pyramid));
         QTRY_VERIFY(std::any_of(visible.cbegin(), visible.cend(), [&](const TileKey &key) {
             return PackageTileSourceTestAccess::waitsForRetry(*tiles, key);
         }));
