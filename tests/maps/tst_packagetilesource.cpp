@@ -132,6 +132,25 @@ bool write(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+// While alive, drops the warnings of tiles "not read for now" and passes on
+// every other message.
+class RetryWarningsMuted
+{
+public:
+    RetryWarningsMuted() { s_previous = qInstallMessageHandler(&mute); }
+    ~RetryWarningsMuted() { qInstallMessageHandler(s_previous); }
+    RetryWarningsMuted(const RetryWarningsMuted &) = delete;
+    RetryWarningsMuted &operator=(const RetryWarningsMuted &) = delete;
+
+private:
+    static void mute(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type != QtWarningMsg || !message.contains(QLatin1StringView(" not read for now: ")))
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 TileKey key(int level, int column, int row)
 {
     return {mapName, level, column, row};
@@ -687,10 +706,14 @@ void TestPackageTileSource::passingFailureEndsAtFullDetail()
     QVERIFY(ready.isEmpty());
     QVERIFY(failed.isEmpty());
 
-    if (passing != Passing::NoFileHandle) {
-        QVERIFY(!QFile::exists(m_path) || QFile::remove(m_path));
+    // The file itself is written back, in place: Windows refuses to remove a
+    // file that the source may hold open. Only a FIFO has to go first. Retries
+    // that read it half written warn again, as many times as timing has it.
+    const RetryWarningsMuted muted;
+    if (passing == Passing::Fifo)
+        QVERIFY(QFile::remove(m_path));
+    if (passing != Passing::NoFileHandle)
         QVERIFY(write(m_path, pristine));
-    }
     const auto announced = [&ready] {
         const QList<TileKey> keys = keysOf(ready);
         return QSet<TileKey>(keys.cbegin(), keys.cend());
