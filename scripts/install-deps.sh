@@ -16,13 +16,15 @@ packages=("$@")
     xvfb xauth     # a display for smoke tests and screenshots
     dpkg-dev file                  # the .deb: dpkg-shlibdeps works out its dependencies, CPack finds them with file
     desktop-file-utils appstream   # validators of the desktop entry and its metadata
+    clang libclang-rt-14-dev  # the fuzzers: clang and its libFuzzer and sanitizer runtimes
     dbus-daemon at-spi2-core python3-pyatspi gir1.2-atspi-2.0 xdotool libglib2.0-bin  # the screen-reader tree test
 )
 
 if ! command -v dpkg-query >/dev/null || ! command -v apt-get >/dev/null; then
     echo "This machine has no apt-get. Install by hand: a C++20 compiler, CMake >= 3.21," >&2
     echo "Qt 6.4+ (Core, Gui, Widgets, Test), xdg-utils, Xvfb and the DejaVu fonts;" >&2
-    echo "for the packaging tests also dpkg-dev, desktop-file-utils and appstream." >&2
+    echo "for the packaging tests also dpkg-dev, desktop-file-utils and appstream;" >&2
+    echo "for the fuzzers clang with its libFuzzer and sanitizer runtimes." >&2
     exit 1
 fi
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What `make test` runs once the Linux build is done: the Linux suite, the
-# sanitizer build and suite, then the Windows build and its tests under wine.
+# sanitizer build and suite, the fuzzers for a bounded time, then the Windows
+# build and its tests under wine.
 #
 # On a machine without Qt for Windows in its cache, that build (the longest
 # step by far) starts in the background, at low priority, as soon as its
@@ -31,6 +32,9 @@ stage "Linux suite passed"
 
 make -C "$root" test-sanitize
 stage "sanitizer suite passed"
+
+make -C "$root" fuzz FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+stage "fuzzers passed"
 
 if ! wait "$qt_build"; then
     tail -n 40 "$qt_log" >&2
