@@ -10,13 +10,14 @@
 #include "maps/tiles/TilePackageFormat.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <cstdio>
-#include <functional>
+#include <limits>
 
 namespace tp = koriv::tilepackage;
 
@@ -55,6 +56,20 @@ QByteArray package(const QList<SeedMap> &maps, int tileSize, const QTemporaryDir
         std::exit(1);
     }
     return file.readAll();
+}
+
+// `package` with its first tile placed at `offset` by its index, the
+// digests made to match.
+QByteArray withFirstTileAt(const QByteArray &package, qint64 offset)
+{
+    QString error;
+    const auto header = tp::readHeader(package.first(tp::headerSize), package.size(), &error);
+    auto index = tp::readIndex(package.sliced(header->indexOffset), *header, &error);
+    index->tiles[0].offset = offset;
+    const QByteArray indexBytes = tp::writeIndex(*index);
+    const QByteArray digest = QCryptographicHash::hash(indexBytes, QCryptographicHash::Sha1);
+    return tp::writeHeader({header->indexOffset, indexBytes.size(), digest})
+        + package.sliced(tp::headerSize, header->indexOffset - tp::headerSize) + indexBytes;
 }
 
 // A tile as fuzz_tiledecode reads it: its expected size, then its bytes.
@@ -102,6 +117,11 @@ int main(int argc, char **argv)
     QByteArray damaged = opaque;
     damaged[tp::headerSize + 20] = char(damaged[tp::headerSize + 20] ^ 0x10);
     qToLittleEndian<quint32>(1, damaged.data() + 12);
+    // Offsets that overflowed the reader's checks once added to a length.
+    constexpr qint64 farthest = std::numeric_limits<qint64>::max();
+    QByteArray indexPastAll = oneTile;
+    qToLittleEndian<qint64>(farthest, indexPastAll.data() + 16);
+    const QByteArray tilePastAll = withFirstTileAt(oneTile, farthest - 8);
     for (const QString &target : {QStringLiteral("tileindex"), QStringLiteral("tilepackage")}) {
         const QDir dir = folder(root, target);
         save(dir, "opaque-three-levels-and-between.pak", opaque);
@@ -109,6 +129,8 @@ int main(int argc, char **argv)
         save(dir, "two-maps.pak", twoMaps);
         save(dir, "one-tile.pak", oneTile);
         save(dir, "cut-short.pak", opaque.first(opaque.size() - 7));
+        save(dir, "index-past-every-offset.pak", indexPastAll);
+        save(dir, "tile-past-every-offset.pak", tilePastAll);
     }
     save(folder(root, "tilepackage"), "damaged-tile-digests-kept.pak", damaged);
 

@@ -25,6 +25,7 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -108,12 +109,13 @@ QByteArray tileDeclaring(quint32 length)
     return bytes;
 }
 
-// A package of one 256 x 256 map in one tile, whose bytes are `tile`.
-QByteArray oneTilePackage(const QByteArray &tile)
+// A package of one 256 x 256 map in one tile, whose bytes are `tile`; its
+// index says the tile lies at `offset`, where it does unless told otherwise.
+QByteArray oneTilePackage(const QByteArray &tile, qint64 offset = tp::headerSize)
 {
     tp::Index index;
     index.maps.append({mapName, {QSize(tileSize, tileSize), tileSize, 1}, 0});
-    index.tiles.append({tp::headerSize, tile.size(), QCryptographicHash::hash(tile, QCryptographicHash::Sha1)});
+    index.tiles.append({offset, tile.size(), QCryptographicHash::hash(tile, QCryptographicHash::Sha1)});
     const QByteArray indexBytes = tp::writeIndex(index);
     const tp::Header header{tp::headerSize + tile.size(), indexBytes.size(),
                             QCryptographicHash::hash(indexBytes, QCryptographicHash::Sha1)};
@@ -621,11 +623,19 @@ void TestPackageTileSource::damagedPackageNeverCrashes_data()
     const Damage headerZeroed = [](QByteArray b) { return b.replace(0, tp::headerSize, QByteArray(tp::headerSize, 0)); };
     const Damage indexFlipped = [](QByteArray b) { b[b.size() - 5] = char(b[b.size() - 5] ^ 1); return b; };
     const Damage indexMoved = [](QByteArray b) { qToLittleEndian<qint64>(8, b.data() + 16); return b; };
+    // Offsets so large that adding a length to them overflows.
+    constexpr qint64 farthest = std::numeric_limits<qint64>::max();
+    const Damage indexPastAll = [](QByteArray b) { qToLittleEndian<qint64>(farthest, b.data() + 16); return b; };
+    const Damage tilePastAll = [](QByteArray) {
+        return oneTilePackage(encodeTile(QImage(256, 256, QImage::Format_RGB32)), farthest - 8);
+    };
     QTest::newRow("truncated") << truncated << "no map can be shown.*does not fit";
     QTest::newRow("empty") << emptied << "no map can be shown.*not a map package";
     QTest::newRow("header zeroed") << headerZeroed << "no map can be shown.*not a map package";
     QTest::newRow("index damaged") << indexFlipped << "no map can be shown.*damaged or foreign";
     QTest::newRow("index moved") << indexMoved << "no map can be shown.*does not fit";
+    QTest::newRow("index past every offset") << indexPastAll << "no map can be shown.*does not fit";
+    QTest::newRow("tile past every offset") << tilePastAll << "no map can be shown.*a tile lies outside";
     QTest::newRow("removed") << Damage() << "no map can be shown.*cannot be opened: .";
 }
 

@@ -42,8 +42,10 @@ bool checkMap(const PackedMap &map, QString *error)
 
 bool checkTile(const PackedTile &tile, const Header &header, QString *error)
 {
+    // The offset is compared with what is left before the index, never added
+    // to: read from the package, it may be anything up to the end of qint64.
     if (tile.offset < headerSize || tile.size < 1 || tile.size > maxTileBytes
-        || tile.offset + tile.size > header.indexOffset || tile.sha1.size() != digestSize)
+        || tile.offset > header.indexOffset - tile.size || tile.sha1.size() != digestSize)
         return fail(error, QStringLiteral("a tile lies outside the package (%1 bytes at %2)")
                                    .arg(tile.size).arg(tile.offset));
     return true;
@@ -117,7 +119,7 @@ std::optional<Header> readHeader(const QByteArray &bytes, qint64 fileSize, QStri
         return {};
     }
     if (header.indexOffset < headerSize || header.indexSize < 4 || header.indexSize > maxIndexSize
-        || header.indexOffset + header.indexSize != fileSize) {
+        || header.indexOffset != fileSize - header.indexSize) {
         *error = QStringLiteral("the index of the map package does not fit its %1 bytes").arg(fileSize);
         return {};
     }
