@@ -33,7 +33,7 @@ stage "Linux suite passed"
 make -C "$root" test-sanitize
 stage "sanitizer suite passed"
 
-make -C "$root" fuzz FUZZ_SECONDS="${FUZZ_SECONDS:-30}"
+make -C "$root" fuzz FUZZ_SECONDS=30
 stage "fuzzers passed"
 
 if ! wait "$qt_build"; then
