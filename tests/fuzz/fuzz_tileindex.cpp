@@ -28,19 +28,17 @@ constexpr int indexOffsetAt = 16;  // in the header, after the magic, version an
 void checkLookups(const tp::Index &index, const tp::PackedMap &map, const tp::Header &header)
 {
     const MapPyramid &p = map.pyramid;
-    for (const bool between : {false, true}) {
-        for (int level = -1; level <= (between ? p.betweenLevels : p.levels); ++level) {
-            const int columns = p.columns(level, between), rows = p.rows(level, between);
-            for (const auto &[column, row] : {std::pair(0, 0), std::pair(columns - 1, rows - 1),
-                                              std::pair(columns, 0), std::pair(0, rows), std::pair(-1, 0)}) {
-                const TileKey key{map.assetPath, level, column, row, between};
-                const tp::PackedTile *tile = index.tile(map, key);
-                KORIV_FUZZ_EXPECT((tile != nullptr) == !p.tileRect(key).isEmpty());
-                if (tile) {
-                    KORIV_FUZZ_EXPECT(tile->offset >= tp::headerSize && tile->size > 0);
-                    KORIV_FUZZ_EXPECT(tile->offset <= header.indexOffset - tile->size);
-                    KORIV_FUZZ_EXPECT(tile->sha1.size() == tp::digestSize);
-                }
+    for (int level = -1; level <= p.levels; ++level) {
+        const int columns = p.columns(level), rows = p.rows(level);
+        for (const auto &[column, row] : {std::pair(0, 0), std::pair(columns - 1, rows - 1),
+                                          std::pair(columns, 0), std::pair(0, rows), std::pair(-1, 0)}) {
+            const TileKey key{map.assetPath, level, column, row};
+            const tp::PackedTile *tile = index.tile(map, key);
+            KORIV_FUZZ_EXPECT((tile != nullptr) == !p.tileRect(key).isEmpty());
+            if (tile) {
+                KORIV_FUZZ_EXPECT(tile->offset >= tp::headerSize && tile->size > 0);
+                KORIV_FUZZ_EXPECT(tile->offset <= header.indexOffset - tile->size);
+                KORIV_FUZZ_EXPECT(tile->sha1.size() == tp::digestSize);
             }
         }
     }

@@ -77,14 +77,12 @@ void matchDigests(QByteArray &package)
 // Some tiles of `map`: each level's corners, and one beyond its edge.
 void addKeys(const QString &map, const MapPyramid &p, QList<TileKey> &keys)
 {
-    for (const bool between : {false, true}) {
-        for (int level = 0; level <= (between ? p.betweenLevels : p.levels); ++level) {
-            const int columns = p.columns(level, between), rows = p.rows(level, between);
-            for (const auto &[column, row] : {std::pair(0, 0), std::pair(columns - 1, rows - 1), std::pair(columns, 0)}) {
-                const TileKey key{map, level, column, row, between};
-                if (keys.size() < keysAsked && !keys.contains(key))
-                    keys.append(key);
-            }
+    for (int level = 0; level <= p.levels; ++level) {
+        const int columns = p.columns(level), rows = p.rows(level);
+        for (const auto &[column, row] : {std::pair(0, 0), std::pair(columns - 1, rows - 1), std::pair(columns, 0)}) {
+            const TileKey key{map, level, column, row};
+            if (keys.size() < keysAsked && !keys.contains(key))
+                keys.append(key);
         }
     }
 }
@@ -107,6 +105,7 @@ void readThroughSource(const QString &path, const std::optional<tp::Index> &inde
     PackageTileSourceTestAccess::Options options;
     options.decoders = 2;
     const auto source = PackageTileSourceTestAccess::at(path, options);
+    PackageTileSourceTestAccess::waitForMaps(*source);
     QList<TileKey> keys;
     for (qsizetype i = 0; index && i < std::min<qsizetype>(index->maps.size(), mapsAsked); ++i) {
         const tp::PackedMap &map = index->maps[i];
@@ -114,7 +113,7 @@ void readThroughSource(const QString &path, const std::optional<tp::Index> &inde
         // The first map of a name is the one the source shows.
         if (index->map(map.assetPath) == &map) {
             KORIV_FUZZ_EXPECT(pyramid && pyramid->natural == map.pyramid.natural);
-            KORIV_FUZZ_EXPECT(pyramid->levels == map.pyramid.levels && pyramid->betweenLevels == map.pyramid.betweenLevels);
+            KORIV_FUZZ_EXPECT(pyramid->levels == map.pyramid.levels);
         }
         addKeys(map.assetPath, map.pyramid, keys);
     }
@@ -137,7 +136,12 @@ void readThroughSource(const QString &path, const std::optional<tp::Index> &inde
     while (!PackageTileSourceTestAccess::isIdle(*source))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
-    KORIV_FUZZ_EXPECT(answered.size() == keys.size());
+    // Each tile of a map the source knows is answered, or waits to be read
+    // again after a failure that may pass.
+    for (const TileKey &key : std::as_const(keys)) {
+        KORIV_FUZZ_EXPECT(answered.contains(key) || PackageTileSourceTestAccess::waitsForRetry(*source, key)
+                          || !source->pyramid(key.map));
+    }
     source->request(&view, {});
 }
 

@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     const QString root = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir work;
 
-    // 48 x 40 in tiles of 16: three levels and an in-between one.
+    // 48 x 40 in tiles of 16: three levels.
     const QByteArray opaque = package({{"images/carteKTVS-a.png", rampMap({48, 40}, false)}}, 16, work);
     const QByteArray translucent = package({{"images/carteKTVS-b.png", rampMap({37, 21}, true)}}, 16, work);
     const QByteArray twoMaps = package({{"images/carteKTVS-c.png", rampMap({16, 16}, false)},
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
     const QByteArray tilePastAll = withFirstTileAt(oneTile, farthest - 8);
     for (const QString &target : {QStringLiteral("tileindex"), QStringLiteral("tilepackage")}) {
         const QDir dir = folder(root, target);
-        save(dir, "opaque-three-levels-and-between.pak", opaque);
+        save(dir, "opaque-three-levels.pak", opaque);
         save(dir, "translucent-two-levels.pak", translucent);
         save(dir, "two-maps.pak", twoMaps);
         save(dir, "one-tile.pak", oneTile);
