@@ -11,14 +11,7 @@
 #include "FuzzSupport.h"
 
 #include "maps/tiles/TileCodec.h"
-#include "maps/tiles/TileMemory.h"
-
-namespace koriv {
-struct TileMemoryTestAccess
-{
-    static qsizetype chunkCount(const TileMemory &memory) { return memory.chunkCount(); }
-};
-} // namespace koriv
+#include "maps/tiles/TileMemory_p.h"
 
 using namespace koriv;
 

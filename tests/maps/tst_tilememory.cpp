@@ -3,18 +3,11 @@
 // once, never the number decoded; images stay whole however long they live.
 
 #include "maps/tiles/TileCodec.h"
-#include "maps/tiles/TileMemory.h"
+#include "maps/tiles/TileMemory_p.h"
 
 #include <QTest>
 
 #include <list>
-
-namespace koriv {
-struct TileMemoryTestAccess
-{
-    static qsizetype chunkCount(const TileMemory &memory) { return memory.chunkCount(); }
-};
-} // namespace koriv
 
 using namespace koriv;
 
