@@ -5,13 +5,16 @@
 #    Windows launcher to a fake browser registered in a throwaway prefix;
 #  - with no handler for the scheme, the click ends in the launch refusal;
 #  - KTVS then a row shows a map;
-#  - closing the window ends the program with exit code 0.
+#  - closing the window ends the program with exit code 0;
+#  - with a map open, log-off's WM_QUERYENDSESSION and WM_ENDSESSION, sent
+#    alone and then by `wineboot --end-session`, end it with exit code 0.
 # Usage: portal-under-wine.sh <build-windows folder>
 # Screenshots and logs are left in <build-windows>/portal-under-wine/.
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 exe="$build/dist/bin/koriv-portal.exe"
 browser="$build/test-helpers/fake-browser.exe"
+end_session="$build/test-helpers/end-session.exe"
 addresses="$build/test-helpers/addresses.txt"
 out="$build/portal-under-wine"
 rm -rf "$out"
@@ -39,13 +42,25 @@ register_browser http
 register_browser https
 
 # --- start the portal and find its window ---
-log="$out/portal.log"
-WINEQT_FORCE_STDERR_LOGGING=1 wine "$exe" >"$log" 2>&1 &
-portal=$!
-window="$(timeout 120 xdotool search --sync --onlyvisible --name '^Vivevoz KORIV$' | head -n1)" \
-    || fail "no window titled 'Vivevoz KORIV' within 120 s"
-eval "$(xdotool getwindowgeometry --shell "$window")"   # X, Y, WIDTH, HEIGHT of the client area
-echo "window $window at ${X},${Y}, ${WIDTH}x${HEIGHT}"
+# Sets portal (the pid), window, and X, Y, WIDTH, HEIGHT of its client area.
+start_portal() {
+    log="$out/portal-$1.log"
+    WINEQT_FORCE_STDERR_LOGGING=1 wine "$exe" >"$log" 2>&1 &
+    portal=$!
+    # xdotool gives up on a window that goes away while it looks, as wine's
+    # short-lived windows do at start-up: asked again until it answers.
+    local geometry=""
+    for _ in $(seq 1 240); do
+        window="$(xdotool search --onlyvisible --name '^Vivevoz KORIV$' 2>/dev/null | head -n1)" \
+            && [ -n "$window" ] && geometry="$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" && break
+        geometry=""
+        sleep 0.5
+    done
+    [ -n "$geometry" ] || fail "$1: no window titled 'Vivevoz KORIV' within 120 s"
+    eval "$geometry"
+    echo "$1: window $window at ${X},${Y}, ${WIDTH}x${HEIGHT}"
+}
+start_portal main
 
 shot() { import -window root "$out/$1.png"; }
 pixel() { convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info: | cut -c1-6; }
@@ -110,22 +125,25 @@ grep -qF "$refusal" "$log" || fail "no '$refusal' reported; portal log: $(cat "$
 echo "launcher: with no https handler, '$refusal'"
 
 # --- KTVS, then the first map of the list ---
-click $(( $(tile_x 7) + cell / 2 )) $(( $(tile_y 7) + cell / 2 + 10 ))
-# The first row's album glyph: its spine, 5 px into the glyph, 16 px from the
-# row's left edge, in the product's teal.
-row=44 teal=1D7874
-wait_for_pixel list $(( X + 16 + 5 )) $(( Y + bar + row / 2 )) $teal
-click $(( X + WIDTH / 2 )) $(( Y + bar + row / 2 ))
-# A map fills the body with many colours; the empty page has one.
-for _ in $(seq 1 100); do
-    shot map
-    colours="$(convert "$out/map.png" -crop "$((WIDTH - 40))x200+$((X + 20))+$((Y + bar + 40))" \
-               -unique-colors -format '%w' info:)"
-    [ "$colours" -gt 200 ] && break
-    sleep 0.2
-done
-[ "$colours" -gt 200 ] || fail "map page: only $colours colours in the body, no map shown"
-echo "map: shown ($colours colours in a strip of the body)"
+show_first_map() {
+    click $(( $(tile_x 7) + cell / 2 )) $(( $(tile_y 7) + cell / 2 + 10 ))
+    # The first row's album glyph: its spine, 5 px into the glyph, 16 px from
+    # the row's left edge, in the product's teal.
+    local row=44 teal=1D7874 colours=0
+    wait_for_pixel "list-$1" $(( X + 16 + 5 )) $(( Y + bar + row / 2 )) $teal
+    click $(( X + WIDTH / 2 )) $(( Y + bar + row / 2 ))
+    # A map fills the body with many colours; the empty page has one.
+    for _ in $(seq 1 100); do
+        shot "map-$1"
+        colours="$(convert "$out/map-$1.png" -crop "$((WIDTH - 40))x200+$((X + 20))+$((Y + bar + 40))" \
+                   -unique-colors -format '%w' info:)"
+        [ "$colours" -gt 200 ] && break
+        sleep 0.2
+    done
+    [ "$colours" -gt 200 ] || fail "$1: map page: only $colours colours in the body, no map shown"
+    echo "$1: map shown ($colours colours in a strip of the body)"
+}
+show_first_map main
 
 # --- closing the window ends the program cleanly ---
 xdotool windowfocus --sync "$window"
@@ -135,3 +153,29 @@ timeout 60 tail --pid="$portal" -f /dev/null || fail "still running 60 s after A
 wait "$portal" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status after closing the window"
 echo "close: exit code 0"
+
+# --- the session ends with a map open, the window never closed first ---
+# Waits for the portal to be gone within 30 s of $asked, with exit code 0 or,
+# when $2 is "or-ended", ended by SIGKILL (137) as wine ends what is left.
+ended() {
+    local status=0
+    timeout 30 tail --pid="$portal" -f /dev/null || fail "$1: still running 30 s after the session ended"
+    wait "$portal" || status=$?
+    [ "$status" -eq 0 ] || { [ "${2:-}" = or-ended ] && [ "$status" -eq 137 ]; } \
+        || fail "$1: exit code $status after the session ended"
+    echo "$1: gone $(( ($(date +%s%N) - asked) / 1000000 )) ms after it was asked to end, exit code $status"
+}
+# Log-off's two messages and nothing else: the portal must agree and then end
+# by itself, as no system is there to end it.
+start_portal end-session
+show_first_map end-session
+asked=$(date +%s%N)
+wine "$end_session" 'Vivevoz KORIV' || fail "end-session: the portal did not agree to end the session"
+ended end-session
+# wine's own end of the session: the same messages, then, as Windows does, wine
+# ends the process once it has answered them, unless it has ended already.
+start_portal wineboot
+show_first_map wineboot
+asked=$(date +%s%N)
+timeout 60 wineboot --end-session || fail "wineboot --end-session failed or hung"
+ended wineboot or-ended
