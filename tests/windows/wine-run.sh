@@ -33,9 +33,10 @@ log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 wine "$exe" -o "$(windows_path "$log"),txt" "$@" </dev/null &
 pid=$!
-# Under wine a test process now and then stays behind after Qt Test has
-# written its totals, stuck in process exit. Once the log is complete, it is
-# given 20 s to end; then it is ended, and the log alone says how the test went.
+# A test process must end by itself once Qt Test has written its totals: one
+# still there 20 s later is stuck in exit, and the test fails. Under wine with
+# MinGW's runtime a process gets stuck so when Qt first loaded its image
+# plugins on a worker thread (README, "A process stuck in exit under wine").
 limit=$((SECONDS + ${KORIV_WINE_TEST_TIMEOUT:-300}))
 finished_at=""
 while kill -0 "$pid" 2>/dev/null; do
@@ -45,9 +46,8 @@ while kill -0 "$pid" 2>/dev/null; do
     if [ -n "$finished_at" ] && [ $((SECONDS - finished_at)) -ge 20 ]; then
         kill -9 "$pid" 2>/dev/null
         cat "$log"
-        echo "wine-run: WARNING: the test process did not exit 20 s after its last line; ended it"
-        grep -q '^Totals: .*, 0 failed,' "$log"
-        exit $?
+        echo "wine-run: FAIL: the test process did not exit within 20 s of its last line"
+        exit 1
     fi
     if [ $SECONDS -ge $limit ]; then
         kill -9 "$pid" 2>/dev/null
@@ -55,7 +55,7 @@ while kill -0 "$pid" 2>/dev/null; do
         echo "wine-run: timed out after ${KORIV_WINE_TEST_TIMEOUT:-300} s"
         exit 1
     fi
-    sleep 0.5
+    sleep 0.2
 done
 wait "$pid"
 status=$?
