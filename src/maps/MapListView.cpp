@@ -36,8 +36,11 @@ MapListView::MapListView(TileSource &tiles, QWidget *parent)
     m_prefetchDelay.setSingleShot(true);
     m_prefetchDelay.setInterval(prefetchDelayMs);
     connect(&m_prefetchDelay, &QTimer::timeout, this, &MapListView::prefetch);
-    // The first prefetch may find the package still opening.
+    // The first prefetch may find the package still opening. It is opened
+    // now, off the UI thread, so that a map page opened from this list finds
+    // its maps known and asks for its tiles at once.
     connect(&m_tiles, &TileSource::mapsKnown, this, &MapListView::prefetch);
+    m_tiles.prepare();
     connect(this, &QAbstractItemView::entered, this, &MapListView::aimPrefetch);
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         emit opened(index.row());

@@ -43,6 +43,7 @@ public:
 
     std::optional<MapPyramid> pyramid(const QString &map) const override;
     bool knowsMaps() const override;
+    void prepare() override { openPackage(); }
     QImage tile(const TileKey &key) override;
     void request(QObject *requester, const QList<TileKey> &keys) override;
 

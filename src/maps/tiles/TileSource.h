@@ -58,6 +58,9 @@ public:
     // the background answers nothing until then, and emits mapsKnown() once
     // it knows them.
     virtual bool knowsMaps() const { return true; }
+    // Begins learning the maps in the background, for a source that does,
+    // so that they are known by the time a page asks; pyramid() begins it too.
+    virtual void prepare() {}
 
     // The tile when it is decoded and still in the cache, else a null image.
     // Never waits.
