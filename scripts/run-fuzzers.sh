@@ -13,7 +13,7 @@ seconds="${FUZZ_SECONDS:-30}"
 read -r -a cores <<<"${FUZZ_CORES:-}"
 targets=(tileindex tiledecode tilepackage)
 
-cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+cmake -S "$root/tests/fuzz" -B "$build" -DCMAKE_CXX_COMPILER=clang++ \
     -DKORIV_WERROR="${KORIV_WERROR:-ON}" >/dev/null
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}"
 
