@@ -43,6 +43,14 @@ struct Shell
         released.wait(lock, [this] { return !holding; });
         return answer;
     }
+    // A copy of what the calls so far received, taken under the lock: a call
+    // still running appends to it.
+    template<typename Field>
+    Field snapshot(const Field &field)
+    {
+        const std::lock_guard lock(mutex);
+        return field;
+    }
     void release()
     {
         {
@@ -117,10 +125,10 @@ void TestWindowsLauncher::shellAnswerReachesTheCallersThread()
     shell->holding = true;
     const auto settled = watch(launcher.canLaunch(address));
     // The call returned while the shell still holds its answer.
-    QTRY_COMPARE(shell->schemes.size(), 1);
+    QTRY_COMPARE(shell->snapshot(shell->threads).size(), 1);
     QVERIFY(!settled->done);
-    QCOMPARE(shell->schemes.first(), scheme.toStdWString());
-    QVERIFY(shell->threads.first() != QThread::currentThread());
+    QCOMPARE(shell->snapshot(shell->schemes).first(), scheme.toStdWString());
+    QVERIFY(shell->snapshot(shell->threads).first() != QThread::currentThread());
 
     shell->release();
     QTRY_VERIFY(settled->done);
