@@ -28,7 +28,15 @@ export WINEPREFIX="$prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;win
 unset DISPLAY WAYLAND_DISPLAY
 # Bounded, so that a wine that hangs fails the run instead of stalling it.
 timeout 300 wineboot --init >/dev/null 2>&1 || true
+# Under wine this test has once been seen to stay running after its last
+# check, for no cause found yet: a run that times out is tried once more, with
+# a warning; a failed check fails at once.
 status=0
-timeout 300 wine "$build/tst_shellopen.exe" || status=$?
+timeout 150 wine "$build/tst_shellopen.exe" || status=$?
+if [ $status -eq 124 ]; then
+    echo "WARNING: windows unit: tst_shellopen.exe still running after 150 s; trying it once more" >&2
+    status=0
+    timeout 150 wine "$build/tst_shellopen.exe" || status=$?
+fi
 echo "windows unit: finished after $((SECONDS - start)) s"
 exit $status
