@@ -65,17 +65,18 @@ std::vector<Peak> findPeaks(const Terrain& t, const std::vector<QRectF>& reserve
     return kept;
 }
 
-void drawPeaks(QPainter& p, LabelPlacer& labels, const std::vector<Peak>& peaks, double unit)
+void drawPeaks(QPainter& p, LabelPlacer& labels, const std::vector<Peak>& peaks, double unit, Gazetteer& placed)
 {
     const QFont font = style::sans(13 * unit, false, true);
     for (const Peak& peak : peaks) {
         drawPeakSymbol(p, peak.pos, unit);
         const QString text = QStringLiteral("%1 %2").arg(peak.name).arg(int(std::lround(peak.height)));
-        labels.placeNear(text, font, peak.pos, 6 * unit, style::kRelief.darker(140));
+        if (labels.placeNear(text, font, peak.pos, 6 * unit, style::kRelief.darker(140)))
+            placed.push_back({peak.name, QStringLiteral("sommet"), peak.pos});
     }
 }
 
-void labelSettlements(LabelPlacer& labels, const std::vector<Settlement>& towns, double unit)
+void labelSettlements(LabelPlacer& labels, const std::vector<Settlement>& towns, double unit, Gazetteer& placed)
 {
     for (Rank rank : {Rank::City, Rank::Town, Rank::Village})
         for (const Settlement& s : towns) {
@@ -86,7 +87,12 @@ void labelSettlements(LabelPlacer& labels, const std::vector<Settlement>& towns,
                                : rank == Rank::Town ? style::sans(15 * unit, true)
                                                     : style::sans(12.5 * unit);
             const QString text = rank == Rank::City ? s.name.toUpper() : s.name;
-            labels.placeNear(text, font, s.pos, r + 0.25 * font.pixelSize(), style::kInk);
+            if (labels.placeNear(text, font, s.pos, r + 0.25 * font.pixelSize(), style::kInk))
+                placed.push_back({text,
+                                  rank == Rank::City   ? QStringLiteral("ville")
+                                  : rank == Rank::Town ? QStringLiteral("bourg")
+                                                       : QStringLiteral("village"),
+                                  s.pos});
         }
 }
 
@@ -114,7 +120,8 @@ std::vector<std::pair<double, QPointF>> openSea(const Terrain& t)
 
 } // namespace
 
-void labelSea(LabelPlacer& labels, const Terrain& t, NameGenerator& names, int count, double unit)
+void labelSea(LabelPlacer& labels, const Terrain& t, NameGenerator& names, int count, double unit,
+              Gazetteer& placed)
 {
     if (!t.hasSea || count <= 0)
         return;
@@ -128,22 +135,25 @@ void labelSea(LabelPlacer& labels, const Terrain& t, NameGenerator& names, int c
             });
             if (apart && labels.placeAt(text, font, at, style::kWaterText)) {
                 used.push_back(at);
+                placed.push_back({text, k == 0 ? QStringLiteral("mer") : QStringLiteral("golfe"), at});
                 break;
             }
         }
     }
 }
 
-void labelLakes(LabelPlacer& labels, const Terrain& t, const Hydrology& hy, NameGenerator& names, double unit)
+void labelLakes(LabelPlacer& labels, const Terrain& t, const Hydrology& hy, NameGenerator& names, double unit,
+                Gazetteer& placed)
 {
     const QFont font = style::serif(15 * unit, false, true);
     for (const Lake& lake : hy.lakes) {
         const QString text = QStringLiteral("Lac de ") + names.stem();
         const double diameter = 2 * std::sqrt(lake.cells / 3.14159) * t.cellPx;
         const QPointF at = t.toImage(lake.centre.x(), lake.centre.y());
-        if (QFontMetricsF(font).horizontalAdvance(text) < 0.8 * diameter && labels.placeAt(text, font, at, style::kWaterText))
-            continue;
-        labels.placeNear(text, font, at, diameter * 0.45, style::kWaterText);
+        if ((QFontMetricsF(font).horizontalAdvance(text) < 0.8 * diameter
+             && labels.placeAt(text, font, at, style::kWaterText))
+            || labels.placeNear(text, font, at, diameter * 0.45, style::kWaterText))
+            placed.push_back({text, QStringLiteral("lac"), at});
     }
 }
 
@@ -178,7 +188,8 @@ bool straightStretch(const QPolygonF& line, double length, QPointF& mid, double&
 
 } // namespace
 
-void labelRivers(LabelPlacer& labels, const Hydrology& hy, NameGenerator& names, int count, double unit)
+void labelRivers(LabelPlacer& labels, const Hydrology& hy, NameGenerator& names, int count, double unit,
+                 Gazetteer& placed)
 {
     std::vector<const River*> order;
     for (const River& r : hy.rivers)
@@ -186,9 +197,9 @@ void labelRivers(LabelPlacer& labels, const Hydrology& hy, NameGenerator& names,
     auto weight = [](const River* r) { return polylineLength(r->points) * std::log(r->flow.back() + 1); };
     std::stable_sort(order.begin(), order.end(), [&](auto a, auto b) { return weight(a) > weight(b); });
     const QFont font = spaced(style::serif(14 * unit, false, true), 110);
-    int placed = 0;
+    int placedCount = 0;
     for (const River* r : order) {
-        if (placed >= count)
+        if (placedCount >= count)
             break;
         const QString text = names.river();
         QPointF mid;
@@ -199,7 +210,9 @@ void labelRivers(LabelPlacer& labels, const Hydrology& hy, NameGenerator& names,
         const double rad = angle * M_PI / 180.0;
         const QPointF normal(-std::sin(rad), std::cos(rad));
         if (labels.placeAt(text, font, mid - normal * offset, style::kWaterText, angle)
-            || labels.placeAt(text, font, mid + normal * offset, style::kWaterText, angle))
-            ++placed;
+            || labels.placeAt(text, font, mid + normal * offset, style::kWaterText, angle)) {
+            ++placedCount;
+            placed.push_back({text, QStringLiteral("rivière"), mid});
+        }
     }
 }

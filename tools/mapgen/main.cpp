@@ -1,4 +1,5 @@
-// mapgen: draws the catalogue of regional maps of Koriv and writes them as PNG.
+// mapgen: draws the catalogue of regional maps of Koriv and writes them as PNG,
+// each with the names placed on it beside it (<image>.places.tsv).
 //
 // Usage: mapgen <output-directory> [map-code ...]
 // Without codes every map of the catalogue is generated; the code BENCH-A0
@@ -25,11 +26,18 @@ bool generate(const MapSpec& spec, const QDir& dir)
 {
     QElapsedTimer timer;
     timer.start();
-    const QImage image = drawMap(spec);
+    Gazetteer places;
+    const QImage image = drawMap(spec, &places);
     QString error;
     const QString path = dir.filePath(spec.fileName);
     if (!savePng(image, path, &error)) {
         std::fprintf(stderr, "mapgen: cannot write %s: %s\n", qPrintable(path), qPrintable(error));
+        return false;
+    }
+    // The names placed on it, for the portal's place finder.
+    const QString sidecar = path + QStringLiteral(".places.tsv");
+    if (!saveGazetteer(places, sidecar, &error)) {
+        std::fprintf(stderr, "mapgen: cannot write %s: %s\n", qPrintable(sidecar), qPrintable(error));
         return false;
     }
     std::printf("%-32s %5d x %-5d %6.1f s\n", qPrintable(spec.fileName), image.width(), image.height(),

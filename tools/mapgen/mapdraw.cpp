@@ -10,6 +10,7 @@
 #include "style.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -106,7 +107,7 @@ void reserveSymbols(LabelPlacer& labels, const World& w)
     }
 }
 
-void labelRegions(LabelPlacer& labels, const RegionMap& regions, double u)
+void labelRegions(LabelPlacer& labels, const RegionMap& regions, double u, Gazetteer& placed)
 {
     QFont font = style::serif(30 * u, true);
     font.setLetterSpacing(QFont::PercentageSpacing, 135);
@@ -118,28 +119,30 @@ void labelRegions(LabelPlacer& labels, const RegionMap& regions, double u)
         for (int k = 0; k < 60; ++k) {
             const double angle = k * 2.4, radius = step * std::sqrt(double(k));
             const QPointF at = regions.centres[i] + radius * QPointF(std::cos(angle), std::sin(angle));
-            if (labels.placeAt(regions.names[i], font, at, colour))
+            if (labels.placeAt(regions.names[i], font, at, colour)) {
+                placed.push_back({regions.names[i], QStringLiteral("région"), at});
                 break;
+            }
         }
 }
 
-void drawLabels(QPainter& p, const MapSpec& spec, const World& w, NameGenerator& names)
+void drawLabels(QPainter& p, const MapSpec& spec, const World& w, NameGenerator& names, Gazetteer& placed)
 {
     const double u = w.layout.unit;
     LabelPlacer labels(p, w.layout.frame.adjusted(4 * u, 4 * u, -4 * u, -4 * u));
     reserveSymbols(labels, w);
     if (w.regions)
-        labelRegions(labels, *w.regions, u);
-    labelSettlements(labels, w.towns, u);
-    drawPeaks(p, labels, w.peaks, u);
-    labelSea(labels, w.terrain, names, spec.kind == MapKind::Country ? 3 : 1, u);
-    labelLakes(labels, w.terrain, w.hydro, names, u);
-    labelRivers(labels, w.hydro, names, spec.kind == MapKind::Triangle ? 1 : 3, u);
+        labelRegions(labels, *w.regions, u, placed);
+    labelSettlements(labels, w.towns, u, placed);
+    drawPeaks(p, labels, w.peaks, u, placed);
+    labelSea(labels, w.terrain, names, spec.kind == MapKind::Country ? 3 : 1, u, placed);
+    labelLakes(labels, w.terrain, w.hydro, names, u, placed);
+    labelRivers(labels, w.hydro, names, spec.kind == MapKind::Triangle ? 1 : 3, u, placed);
 }
 
 } // namespace
 
-QImage drawMap(const MapSpec& spec)
+QImage drawMap(const MapSpec& spec, Gazetteer* places)
 {
     NameGenerator names(seedFrom(spec.code.toStdString(), 61));
     const World w = buildWorld(spec, names);
@@ -151,7 +154,15 @@ QImage drawMap(const MapSpec& spec)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setClipRect(w.layout.frame);
     drawBody(p, spec, w);
-    drawLabels(p, spec, w, names);
+    Gazetteer placed;
+    drawLabels(p, spec, w, names, placed);
+    if (places) {
+        // The points named, kept on the sheet.
+        for (NamedPlace& place : placed)
+            place.pos = QPointF(std::clamp(place.pos.x(), 0.0, spec.width - 1.0),
+                                std::clamp(place.pos.y(), 0.0, spec.height - 1.0));
+        *places = std::move(placed);
+    }
     p.setClipping(false);
     drawMargin(p, w.layout, spec);
     drawTitle(p, w.layout, spec);
