@@ -60,7 +60,7 @@ void checkIndex(const QByteArray &bytes, const tp::Header &header)
         checkLookups(*index, map, header);
     }
     KORIV_FUZZ_EXPECT(tiles == index->tiles.size());
-    KORIV_FUZZ_EXPECT(tp::writeIndex(*index) == bytes);
+    KORIV_FUZZ_EXPECT(tp::writeIndex(*index, header.version) == bytes);
 }
 
 } // namespace

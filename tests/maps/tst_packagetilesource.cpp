@@ -114,7 +114,7 @@ QByteArray tileDeclaring(quint32 length)
 QByteArray oneTilePackage(const QByteArray &tile, qint64 offset = tp::headerSize)
 {
     tp::Index index;
-    index.maps.append({mapName, {QSize(tileSize, tileSize), tileSize, 1}, 0});
+    index.maps.append({mapName, {QSize(tileSize, tileSize), tileSize, 1}, 0, {}});
     index.tiles.append({offset, tile.size(), QCryptographicHash::hash(tile, QCryptographicHash::Sha1)});
     const QByteArray indexBytes = tp::writeIndex(index);
     const tp::Header header{tp::headerSize + tile.size(), indexBytes.size(),

@@ -45,13 +45,23 @@ bool PyramidWriter::open(QString *error)
     return append(QByteArray(tp::headerSize, '\0'), error);
 }
 
-bool PyramidWriter::add(const QString &assetPath, const QString &file, QString *error)
+bool PyramidWriter::add(const QString &assetPath, const QString &file, QString *error,
+                        const QList<tp::PackedPlace> &places)
 {
     QImage level = readWhole(file, error);
     if (level.isNull())
         return false;
+    for (const tp::PackedPlace &place : places) {
+        if (!QRect(QPoint(), level.size()).contains(place.position)) {
+            *error = QStringLiteral("%1 of %2 lies outside its %3 x %4 pixels (%5, %6)")
+                         .arg(place.name, file).arg(level.width()).arg(level.height())
+                         .arg(place.position.x()).arg(place.position.y());
+            return false;
+        }
+    }
     tp::PackedMap map;
     map.assetPath = assetPath;
+    map.places = places;
     map.pyramid = {level.size(), m_tileSize, tp::levelCount(level.size(), m_tileSize)};
     map.firstTile = m_index.tiles.size();
     for (int n = 0; n < map.pyramid.levels; ++n) {

@@ -15,8 +15,10 @@ public:
     PyramidWriter(const QString &path, int tileSize);
 
     bool open(QString *error);
-    // Reads `file` and appends its pyramid under `assetPath`.
-    bool add(const QString &assetPath, const QString &file, QString *error);
+    // Reads `file` and appends its pyramid under `assetPath`, with the
+    // places named on it, each of which must lie inside it.
+    bool add(const QString &assetPath, const QString &file, QString *error,
+             const QList<koriv::tilepackage::PackedPlace> &places = {});
     bool finish(QString *error);
 
     qint64 size() const { return m_size; }

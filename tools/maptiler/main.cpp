@@ -5,10 +5,13 @@
 //                 [--catalogue ROOT] [ASSET=IMAGE ...]
 //
 // --catalogue takes every map of the portal's catalogue, its image under ROOT;
-// ASSET=IMAGE adds one more map. --index-source writes the C++ source that
+// ASSET=IMAGE adds one more map. Each image's sidecar IMAGE.places.tsv, when
+// there is one, gives the places named on it (PlacesFile.h). --index-source writes the C++ source that
 // tells the portal the package's size and the SHA-1 of its index. Any image
-// that is missing or cannot be decoded fails the whole run, naming the file.
+// that is missing or cannot be decoded, or a sidecar that breaks its rules,
+// fails the whole run, naming the file.
 
+#include "PlacesFile.h"
 #include "PyramidWriter.h"
 
 #include "maps/MapCatalogue.h"
@@ -92,7 +95,8 @@ int main(int argc, char **argv)
     if (!writer.open(&error))
         return failWith(error);
     for (const Source &source : sources) {
-        if (!writer.add(source.assetPath, source.file, &error))
+        const auto places = readPlacesFile(source.file, &error);
+        if (!places || !writer.add(source.assetPath, source.file, &error, *places))
             return failWith(error);
     }
     if (!writer.finish(&error))

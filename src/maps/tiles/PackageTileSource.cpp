@@ -158,6 +158,11 @@ std::optional<MapPyramid> PackageTileSource::pyramid(const QString &map) const
     return m_package ? m_package->pyramid(map) : std::nullopt;
 }
 
+QList<MapPlace> PackageTileSource::places(const QString &map) const
+{
+    return m_package ? m_package->places(map) : QList<MapPlace>();
+}
+
 bool PackageTileSource::knowsMaps() const
 {
     return m_opening == Opening::Done;

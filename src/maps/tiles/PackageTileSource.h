@@ -42,6 +42,7 @@ public:
     ~PackageTileSource() override;
 
     std::optional<MapPyramid> pyramid(const QString &map) const override;
+    QList<MapPlace> places(const QString &map) const override;
     bool knowsMaps() const override;
     void prepare() override { openPackage(); }
     QImage tile(const TileKey &key) override;

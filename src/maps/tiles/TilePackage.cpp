@@ -68,6 +68,12 @@ std::optional<MapPyramid> TilePackage::pyramid(const QString &map) const
     return packed ? std::optional(packed->pyramid) : std::nullopt;
 }
 
+QList<MapPlace> TilePackage::places(const QString &map) const
+{
+    const tilepackage::PackedMap *packed = m_index.map(map);
+    return packed ? packed->places : QList<MapPlace>();
+}
+
 int TilePackage::largestTileSize() const
 {
     int largest = 0;

@@ -30,6 +30,7 @@ public:
 
     const QString &path() const { return m_path; }
     std::optional<MapPyramid> pyramid(const QString &map) const;
+    QList<MapPlace> places(const QString &map) const;
     // The side of the largest tiles any of its maps has.
     int largestTileSize() const;
     // Why a read gave no bytes. Lasting: the package holds no such tile, or

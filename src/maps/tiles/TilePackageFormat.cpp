@@ -2,6 +2,9 @@
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace koriv::tilepackage {
 
@@ -48,6 +51,55 @@ bool checkTile(const PackedTile &tile, const Header &header, QString *error)
         || tile.offset > header.indexOffset - tile.size || tile.sha1.size() != digestSize)
         return fail(error, QStringLiteral("a tile lies outside the package (%1 bytes at %2)")
                                    .arg(tile.size).arg(tile.offset));
+    return true;
+}
+
+void writeText(QDataStream &out, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    out << quint16(utf8.size());
+    out.writeRawData(utf8.constData(), int(utf8.size()));
+}
+
+// A name or a kind: 1 to maxPlaceText bytes of UTF-8, no control character.
+std::optional<QString> readText(QDataStream &in)
+{
+    quint16 length = 0;
+    in >> length;
+    if (in.status() != QDataStream::Ok || length < 1 || length > maxPlaceText)
+        return {};
+    QByteArray utf8(length, Qt::Uninitialized);
+    if (in.readRawData(utf8.data(), length) != length)
+        return {};
+    QStringDecoder decode(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decode(utf8);
+    if (decode.hasError()
+        || std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return {};
+    return text;
+}
+
+// The places of `map`, each inside it.
+bool readPlaces(QDataStream &in, qsizetype bytesLeft, PackedMap &map, QString *error)
+{
+    constexpr qsizetype smallestPlace = 2 + 1 + 2 + 1 + 4 + 4;
+    quint32 count = 0;
+    in >> count;
+    if (in.status() != QDataStream::Ok || qsizetype(count) > bytesLeft / smallestPlace)
+        return fail(error, QStringLiteral("the places of %1 are damaged").arg(map.assetPath));
+    map.places.reserve(count);
+    for (quint32 i = 0; i < count; ++i) {
+        PackedPlace place;
+        const std::optional<QString> name = readText(in);
+        const std::optional<QString> kind = name ? readText(in) : std::nullopt;
+        qint32 x = -1, y = -1;
+        in >> x >> y;
+        if (!name || !kind || in.status() != QDataStream::Ok)
+            return fail(error, QStringLiteral("a place of %1 is damaged").arg(map.assetPath));
+        if (x < 0 || y < 0 || x >= map.pyramid.natural.width() || y >= map.pyramid.natural.height())
+            return fail(error, QStringLiteral("%1 lies outside %2 (%3, %4)").arg(*name, map.assetPath).arg(x).arg(y));
+        map.places.append({*name, *kind, QPoint(x, y)});
+    }
     return true;
 }
 
@@ -98,7 +150,7 @@ QByteArray writeHeader(const Header &header)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     withFormat(out).writeRawData(magic, 8);
-    out << version << quint32(0) << header.indexOffset << header.indexSize;
+    out << header.version << quint32(0) << header.indexOffset << header.indexSize;
     out.writeRawData(header.indexSha1.constData(), digestSize);
     return bytes;
 }
@@ -114,10 +166,11 @@ std::optional<Header> readHeader(const QByteArray &bytes, qint64 fileSize, QStri
     Header header;
     withFormat(in) >> fileVersion >> reserved >> header.indexOffset >> header.indexSize;
     header.indexSha1 = bytes.sliced(headerSize - digestSize);
-    if (fileVersion != version) {
+    if (fileVersion < oldestReadable || fileVersion > version) {
         *error = QStringLiteral("a map package of version %1, not %2").arg(fileVersion).arg(version);
         return {};
     }
+    header.version = fileVersion;
     if (header.indexOffset < headerSize || header.indexSize < 4 || header.indexSize > maxIndexSize
         || header.indexOffset != fileSize - header.indexSize) {
         *error = QStringLiteral("the index of the map package does not fit its %1 bytes").arg(fileSize);
@@ -126,7 +179,7 @@ std::optional<Header> readHeader(const QByteArray &bytes, qint64 fileSize, QStri
     return header;
 }
 
-QByteArray writeIndex(const Index &index)
+QByteArray writeIndex(const Index &index, quint32 version)
 {
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
@@ -139,6 +192,16 @@ QByteArray writeIndex(const Index &index)
     for (const PackedTile &t : index.tiles) {
         out << t.offset << t.size;
         out.writeRawData(t.sha1.constData(), digestSize);
+    }
+    if (version < 3)
+        return bytes;
+    for (const PackedMap &m : index.maps) {
+        out << quint32(m.places.size());
+        for (const PackedPlace &place : m.places) {
+            writeText(out, place.name);
+            writeText(out, place.kind);
+            out << qint32(place.position.x()) << qint32(place.position.y());
+        }
     }
     return bytes;
 }
@@ -183,6 +246,12 @@ std::optional<Index> readIndex(const QByteArray &bytes, const Header &header, QS
         if (!checkTile(tile, header, error))
             return {};
         index.tiles.append(tile);
+    }
+    if (header.version >= 3) {
+        for (PackedMap &map : index.maps) {
+            if (!readPlaces(in, bytes.size() - in.device()->pos(), map, error))
+                return {};
+        }
     }
     if (!in.atEnd()) {
         *error = QStringLiteral("the index of the map package has bytes left over");

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -40,6 +41,16 @@ struct MapPyramid
     QRect tileRect(const TileKey &key) const;
 };
 
+// A name printed on a map and the point it names.
+struct MapPlace
+{
+    QString name;
+    QString kind;     // "ville", "lac"...: free text, shown as given
+    QPoint position;  // image pixels, inside the map
+
+    friend bool operator==(const MapPlace &, const MapPlace &) = default;
+};
+
 // Where a map view gets its tiles. Tiles are decoded off the UI thread and
 // cached; everything here is called on the UI thread and its signals arrive
 // there.
@@ -53,6 +64,13 @@ public:
     // The pyramid of `map`; nothing when this source holds no such map, or
     // does not know its maps yet (see knowsMaps()).
     virtual std::optional<MapPyramid> pyramid(const QString &map) const = 0;
+    // The places named on `map`, as far as known (see knowsMaps()); none for
+    // a map supplied without them.
+    virtual QList<MapPlace> places(const QString &map) const
+    {
+        Q_UNUSED(map);
+        return {};
+    }
 
     // Whether pyramid() answers for good. A source that learns its maps in
     // the background answers nothing until then, and emits mapsKnown() once
