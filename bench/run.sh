@@ -138,6 +138,13 @@ for size in $sizes; do
     fi
 done
 
+# The place finder over every name of the twelve maps.
+for _ in $(seq "$sessions"); do
+    out=$(cd "$build" && QT_QPA_PLATFORM=offscreen timeout 300 ./bench_finder 2>/dev/null) \
+        || echo "bench_finder failed" >&2
+    sed -n 's/^figure \([^ ]*\) /\1 /p' <<<"$out" >>"$samples"
+done
+
 # name, unit, target (a bound that the median must not pass), what it is
 figures='
 startup_ms.xcb.portal|ms||start-up to first frame, portal (xcb)
@@ -198,6 +205,13 @@ pan_frame_ms.big|ms|8|generated map, drag at 100 %: UI thread per frame
 pan_blank_frames.big||0|generated map, pan frames with an area left empty
 pan_peak_rss_mb.big|MB|80|generated map, peak RSS panning the whole map at 100 %
 resize_settled_ms.big|ms|50|generated map, resize to settled frame
+finder_names|||place finder: names searched (places of the twelve maps and their titles)
+finder_search_ms|ms|1|place finder: one keystroke, search alone
+finder_search_p99_ms|ms|1|place finder: one keystroke, search alone, 99th percentile
+finder_search_max_ms|ms||place finder: one keystroke, search alone, slowest
+finder_keystroke_ms|ms|1|place finder: one keystroke typed in the field, results shown
+finder_keystroke_p99_ms|ms||place finder: the same, 99th percentile
+finder_keystrokes|||place finder: keystrokes typed per run
 '
 
 # "name runs median min max" per figure

@@ -3,15 +3,21 @@
 #include "MapCatalogue.h"
 #include "ui/Page.h"
 
+#include <QPoint>
+
+#include <optional>
+
 namespace koriv {
 
 class MapView;
+class PlaceFinder;
 class TileSource;
 
 // One map on a page of its own: the map's title in the top bar, the map below.
 //
 //   Carte (Page: title at the start of the bar, back control from the stack)
-//   └── MapView (the map, top-centred, fitted to the width)
+//   ├── MapView (the map, top-centred, fitted to the width)
+//   └── PlaceFinder (Ctrl+F: over the map, hidden until then)
 class Carte : public Page
 {
     Q_OBJECT
@@ -21,12 +27,19 @@ public:
     // the map's tiles come from `tiles`.
     Carte(const KtvsCardData &card, TileSource &tiles, QWidget *parent = nullptr);
 
+    // Shows `position` (image pixels) at 100 %, marked for a few seconds.
+    void showPlace(QPoint position);
+
 private:
     friend struct CarteTestAccess;
 
     MapView *mapView() const;
+    // A result of the finder: here if on this map, else on a page of its own.
+    void openPlace(int map, std::optional<QPoint> position);
 
     const KtvsCardData &m_card;
+    TileSource &m_tiles;
+    PlaceFinder *m_finder;
 };
 
 } // namespace koriv

@@ -3,16 +3,51 @@
 #include "Carte.h"
 #include "MapCatalogue.h"
 #include "MapListView.h"
+#include "find/PlaceFinder.h"
 #include "ui/PageStack.h"
+
+#include <QKeyEvent>
+#include <QShortcut>
 
 namespace koriv {
 
 ListCartes::ListCartes(TileSource &tiles, QWidget *parent)
     : Page(QStringLiteral("Liste des cartes"), TopBar::TitlePlacement::Start, new MapListView(tiles), parent)
     , m_tiles(tiles)
+    , m_finder(new PlaceFinder(tiles, this))
 {
     setFocusProxy(list());  // keyboard focus lands on the rows when the page is pushed
     connect(list(), &MapListView::opened, this, &ListCartes::open);
+    auto *find = new QShortcut(QKeySequence::Find, this, [this] { m_finder->open(); });
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(m_finder, &PlaceFinder::chosen, this, &ListCartes::openPlace);
+    list()->installEventFilter(this);
+}
+
+// Typing a letter or a digit on the rows starts a search with it.
+bool ListCartes::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == list() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const QString text = key->text();
+        if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !text.isEmpty()
+            && text.at(0).isLetterOrNumber()) {
+            m_finder->open(text);
+            return true;
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void ListCartes::openPlace(int map, std::optional<QPoint> position)
+{
+    PageStack *stack = PageStack::of(this);
+    if (!stack)
+        return;
+    auto *page = new Carte(mapEntry(map), m_tiles);
+    stack->push(page);
+    if (position)
+        page->showPlace(*position);
 }
 
 MapListView *ListCartes::list() const

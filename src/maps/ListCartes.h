@@ -2,15 +2,21 @@
 
 #include "ui/Page.h"
 
+#include <QPoint>
+
+#include <optional>
+
 namespace koriv {
 
 class MapListView;
+class PlaceFinder;
 class TileSource;
 
 // The list of the catalogue's maps; a row opens its map on a page of its own.
 //
 //   ListCartes (Page "Liste des cartes": title at the start of the bar)
-//   └── MapListView (rows painted by MapRowDelegate over MapListModel)
+//   ├── MapListView (rows painted by MapRowDelegate over MapListModel)
+//   └── PlaceFinder (Ctrl+F or typing on the list: over the rows, hidden until then)
 class ListCartes : public Page
 {
     Q_OBJECT
@@ -24,8 +30,11 @@ private:
 
     MapListView *list() const;
     void open(int row);
+    void openPlace(int map, std::optional<QPoint> position);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     TileSource &m_tiles;
+    PlaceFinder *m_finder;
 };
 
 } // namespace koriv

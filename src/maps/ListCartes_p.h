@@ -11,6 +11,8 @@ struct Q_AUTOTEST_EXPORT ListCartesTestAccess
 {
     // The page's rows.
     static MapListView *list(const ListCartes &page) { return page.list(); }
+    // Its place finder, hidden until opened.
+    static PlaceFinder *finder(const ListCartes &page) { return page.m_finder; }
 };
 
 } // namespace koriv

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace koriv {
 
@@ -102,6 +103,9 @@ MapView::MapView(TileSource &source, const QString &assetPath, const QString &ti
         m_indicatorOpacity = value.toReal();
         update();
     });
+    connect(&m_marker, &PlaceMarker::changed, this, [this] {
+        update(PlaceMarker::area(markerAt()).toAlignedRect());
+    });
 }
 
 MapView::~MapView()
@@ -125,6 +129,7 @@ void MapView::takePyramid()
     m_viewport = MapViewport(pyramid->natural, size(), devicePixelRatioF());
     requestTiles();
     update();
+    showPendingPlace();
 }
 
 QRect MapView::imageRect() const
@@ -235,6 +240,7 @@ void MapView::paintEvent(QPaintEvent *event)
         painter.drawImage(piece->target, piece->image, piece->source);
     if (lost)
         QMetaObject::invokeMethod(this, &MapView::requestTilesAgain, Qt::QueuedConnection);
+    m_marker.paint(painter, markerAt());
     paintIndicator(painter);
     if (m_paintObserver)
         m_paintObserver(report);
@@ -283,6 +289,7 @@ void MapView::resizeEvent(QResizeEvent *)
         return;
     m_viewport.setView(size(), devicePixelRatioF());
     requestTiles();
+    showPendingPlace();
 }
 
 void MapView::showEvent(QShowEvent *)
@@ -292,6 +299,7 @@ void MapView::showEvent(QShowEvent *)
     m_viewport.setView(size(), devicePixelRatioF());
     m_requested.clear();
     requestTiles();
+    showPendingPlace();
 }
 
 void MapView::hideEvent(QHideEvent *)
@@ -377,6 +385,31 @@ void MapView::updateCursor()
         unsetCursor();
     else
         setCursor(m_dragging ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+}
+
+// --- a place shown -------------------------------------------------------
+
+void MapView::showPlace(QPointF imagePoint)
+{
+    m_pendingPlace = imagePoint;
+    showPendingPlace();
+}
+
+void MapView::showPendingPlace()
+{
+    if (!m_pendingPlace || !m_coverage || !isVisible() || size().isEmpty())
+        return;
+    const QPointF point = *std::exchange(m_pendingPlace, std::nullopt);
+    const QPointF centre = QRectF(rect()).center();
+    m_viewport.zoomTo(1.0 / m_viewport.devicePixelRatio(), centre);
+    m_viewport.pan(centre - (m_viewport.mapRect().topLeft() + point * m_viewport.scale()));
+    m_marker.show(point);
+    viewChanged(true);
+}
+
+QPointF MapView::markerAt() const
+{
+    return m_viewport.mapRect().topLeft() + m_marker.imagePoint() * m_viewport.scale();
 }
 
 // --- gestures --------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PlaceMarker.h"
 #include "view/MapCoverage.h"
 #include "view/MapViewport.h"
 
@@ -35,6 +36,11 @@ public:
     // `source` must outlive the view or tell it by being destroyed.
     MapView(TileSource &source, const QString &assetPath, const QString &title, QWidget *parent = nullptr);
     ~MapView() override;
+
+    // Shows the map at 100 %, centred on `imagePoint` (image pixels) as far
+    // as the map's edges allow, and marks the point for a few seconds. Before
+    // the view has a size and its map, it does so as soon as they come.
+    void showPlace(QPointF imagePoint);
 
 protected:
     bool event(QEvent *event) override;
@@ -81,6 +87,10 @@ private:
     QRect indicatorRect(const QFont &font) const;
     void updateCursor();
     bool hasAllTiles() const;
+    // Shows the place asked for once the view can.
+    void showPendingPlace();
+    // Where the marked place lies in the view.
+    QPointF markerAt() const;
 
     friend struct MapViewTestAccess;
 
@@ -96,6 +106,8 @@ private:
     QVariantAnimation m_indicatorFade;
     qreal m_indicatorOpacity = 0;
     std::function<void(const PaintReport &)> m_paintObserver;
+    std::optional<QPointF> m_pendingPlace;
+    PlaceMarker m_marker;
 };
 
 } // namespace koriv

@@ -23,6 +23,9 @@ struct Q_AUTOTEST_EXPORT MapViewTestAccess
     }
     // The zoom indicator's opacity, 0 when hidden.
     static qreal indicatorOpacity(const MapView &view) { return view.m_indicatorOpacity; }
+    // The marked place: its opacity, 0 when gone, and where it lies in the view.
+    static qreal markerOpacity(const MapView &view) { return view.m_marker.opacity(); }
+    static QPointF markerAt(const MapView &view) { return view.markerAt(); }
 };
 
 } // namespace koriv

@@ -40,6 +40,9 @@ public:
     // Every key ever asked for.
     const QList<koriv::TileKey> &asked() const { return m_asked; }
     void clearCache() { m_cache.clear(); }
+    // The places named on `map`.
+    void setPlaces(const QString &map, const QList<koriv::MapPlace> &places) { m_places[map] = places; }
+    QList<koriv::MapPlace> places(const QString &map) const override { return m_places.value(map); }
 
     std::optional<koriv::MapPyramid> pyramid(const QString &map) const override;
     QImage tile(const koriv::TileKey &key) override;
@@ -55,6 +58,7 @@ private:
     QImage render(const koriv::TileKey &key) const;
 
     QHash<QString, Map> m_maps;
+    QHash<QString, QList<koriv::MapPlace>> m_places;
     QHash<koriv::TileKey, QImage> m_cache;
     QList<QPair<QObject *, QList<koriv::TileKey>>> m_requests;
     QSet<koriv::TileKey> m_failing;
