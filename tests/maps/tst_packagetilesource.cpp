@@ -5,6 +5,7 @@
 // tiles and damaged packages each fail alone, with one warning, and never
 // take the process down.
 
+#include "PlacesFile.h"
 #include "PyramidWriter.h"
 #include "maps/MapCatalogue.h"
 #include "maps/tiles/PackageTileSource_p.h"
@@ -122,6 +123,22 @@ QByteArray oneTilePackage(const QByteArray &tile, qint64 offset = tp::headerSize
     return tp::writeHeader(header) + tile + indexBytes;
 }
 
+// The index of one 256 x 256 map with `places`, its one tile of 10 bytes
+// right after the header, as the tiler writes it, with its header.
+QPair<QByteArray, tp::Header> indexWithPlaces(const QList<MapPlace> &places, quint32 version = tp::version)
+{
+    tp::Index index;
+    index.maps.append({mapName, {QSize(tileSize, tileSize), tileSize, 1}, 0, places});
+    index.tiles.append({tp::headerSize, 10, QByteArray(tp::digestSize, 'x')});
+    const QByteArray bytes = tp::writeIndex(index, version);
+    return {bytes, {tp::headerSize + 10, bytes.size(), QCryptographicHash::hash(bytes, QCryptographicHash::Sha1),
+                    version}};
+}
+
+// How a place section is damaged. The last place ends the index: name,
+// kind, x, y.
+enum class PlaceFault { None, CountPastTheEnd, NotUtf8, CutShort, OldHeader, OldIndex };
+
 QByteArray contents(const QString &path)
 {
     QFile file(path);
@@ -231,6 +248,7 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(Passing)
+Q_DECLARE_METATYPE(PlaceFault)
 Q_DECLARE_METATYPE(Block)
 
 class TestPackageTileSource : public QObject
@@ -264,6 +282,10 @@ private slots:
     void blockingPackageHoldsNoCaller_data();
     void blockingPackageHoldsNoCaller();
     void builtPackageHoldsTheCatalogue();
+    void placesReadBackOrRefused_data();
+    void placesReadBackOrRefused();
+    void placesReachTheSource();
+    void builtPackageNamesThePlacesOfEachMap();
 
 private:
     // A source over `path` whose maps are known: the package opened or refused.
@@ -814,6 +836,122 @@ void TestPackageTileSource::builtPackageHoldsTheCatalogue()
     built.request(&view, {whole});
     QTRY_COMPARE(ready.count(), 1);
     QCOMPARE(built.tile(whole).size(), valmorin.levelSize(valmorin.levels - 1));
+}
+
+void TestPackageTileSource::placesReadBackOrRefused_data()
+{
+    QTest::addColumn<QList<MapPlace>>("places");
+    QTest::addColumn<PlaceFault>("fault");
+    QTest::addColumn<QString>("refusal");  // empty: read back as written (none from a version 2 index)
+
+    const MapPlace charenne{QStringLiteral("CHARENNE"), QStringLiteral("ville"), {10, 20}};
+    const MapPlace etienne{QStringLiteral("Saint-Étienne-d’Orvanne"), QStringLiteral("village"), {255, 255}};
+    const QList<MapPlace> two{charenne, etienne};
+    auto with = [](const QString &name, const QString &kind, QPoint at) { return QList<MapPlace>{{name, kind, at}}; };
+    QTest::newRow("two places, accents, at the last pixel") << two << PlaceFault::None << "";
+    QTest::newRow("none") << QList<MapPlace>{} << PlaceFault::None << "";
+    QTest::newRow("a name of 200 bytes") << with(QString(200, u'a'), "lac", {0, 0}) << PlaceFault::None << "";
+    QTest::newRow("past the right edge") << with("Est", "ville", {256, 0}) << PlaceFault::None << "Est lies outside";
+    QTest::newRow("above the top") << with("Nord", "ville", {0, -1}) << PlaceFault::None << "Nord lies outside";
+    QTest::newRow("no name") << with("", "ville", {1, 1}) << PlaceFault::None << "is damaged";
+    QTest::newRow("no kind") << with("Sud", "", {1, 1}) << PlaceFault::None << "is damaged";
+    QTest::newRow("a name of 201 bytes") << with(QString(201, u'a'), "lac", {0, 0}) << PlaceFault::None
+                                        << "is damaged";
+    QTest::newRow("a control character") << with(QStringLiteral("Lac\tBleu"), "lac", {0, 0}) << PlaceFault::None
+                                        << "is damaged";
+    QTest::newRow("not UTF-8") << two << PlaceFault::NotUtf8 << "is damaged";
+    QTest::newRow("more places than bytes") << two << PlaceFault::CountPastTheEnd << "the places of";
+    QTest::newRow("cut short") << two << PlaceFault::CutShort << "is damaged";
+    QTest::newRow("version 2 header over places") << two << PlaceFault::OldHeader << "bytes left over";
+    QTest::newRow("version 2 index, read with none") << two << PlaceFault::OldIndex << "";
+}
+
+void TestPackageTileSource::placesReadBackOrRefused()
+{
+    QFETCH(QList<MapPlace>, places);
+    QFETCH(PlaceFault, fault);
+    QFETCH(QString, refusal);
+    auto [bytes, header] = indexWithPlaces(places, fault == PlaceFault::OldIndex ? 2 : tp::version);
+    switch (fault) {
+    case PlaceFault::None:
+        break;
+    case PlaceFault::CountPastTheEnd:
+        // The map's count of places comes right after its one tile.
+        qToLittleEndian<quint32>(0x7FFFFFFF, bytes.data() + indexWithPlaces({}).first.size() - 4);
+        break;
+    case PlaceFault::NotUtf8: {
+        const qsizetype nameAt = bytes.size() - 8 - 2 - places.last().kind.toUtf8().size()
+                               - places.last().name.toUtf8().size();
+        bytes[nameAt] = char(0xFF);
+        bytes[nameAt + 1] = char(0xFE);
+        break;
+    }
+    case PlaceFault::CutShort:
+        bytes.chop(3);
+        break;
+    case PlaceFault::OldHeader:
+        header.version = 2;
+        break;
+    case PlaceFault::OldIndex:
+        places.clear();
+        break;
+    }
+    // The header as the package gives it, read back: either version is taken.
+    QString error;
+    const auto read = tp::readHeader(tp::writeHeader(header), header.indexOffset + header.indexSize, &error);
+    QVERIFY2(read, qPrintable(error));
+    QCOMPARE(read->version, header.version);
+    const auto index = tp::readIndex(bytes, *read, &error);
+    if (refusal.isEmpty()) {
+        QVERIFY2(index, qPrintable(error));
+        QCOMPARE(index->maps.first().places, places);
+        QCOMPARE(tp::writeIndex(*index, header.version), bytes);
+    } else {
+        QVERIFY(!index);
+        QVERIFY2(error.contains(refusal), qPrintable(error));
+    }
+}
+
+void TestPackageTileSource::placesReachTheSource()
+{
+    // The tiler's writer packs a sidecar's places; the source gives them back.
+    QTemporaryDir dir;
+    const QString image = dir.filePath(QStringLiteral("map.png"));
+    QVERIFY(fixtureMap().save(image));
+    QVERIFY(write(placesFilePath(image), "# name\tkind\tx\ty\n"
+                                         "CHARENNE\tville\t999\t699\n\n"
+                                         "Lac de G\xc3\xa9rvois\tlac\t10.4\t20.6\r\n"));
+    QString error;
+    const auto places = readPlacesFile(image, &error);
+    QVERIFY2(places, qPrintable(error));
+    const QString package = dir.filePath(QStringLiteral("places.pak"));
+    PyramidWriter writer(package, tileSize);
+    QVERIFY(writer.open(&error) && writer.add(mapName, image, &error, *places) && writer.finish(&error));
+    const auto source = PackageTileSourceTestAccess::at(package);
+    PackageTileSourceTestAccess::waitForMaps(*source);
+    const QList<MapPlace> expected{{QStringLiteral("CHARENNE"), QStringLiteral("ville"), {999, 699}},
+                                   {QStringLiteral("Lac de Gérvois"), QStringLiteral("lac"), {10, 21}}};
+    QCOMPARE(source->places(mapName), expected);
+
+    // A place off the image fails the writer, naming the place and the image.
+    PyramidWriter off(dir.filePath(QStringLiteral("off.pak")), tileSize);
+    QVERIFY(off.open(&error));
+    QVERIFY(!off.add(mapName, image, &error, {{QStringLiteral("Loin"), QStringLiteral("ville"), {1000, 0}}}));
+    QVERIFY2(error.contains(QStringLiteral("Loin of ") + image), qPrintable(error));
+}
+
+void TestPackageTileSource::builtPackageNamesThePlacesOfEachMap()
+{
+    // The package built with the portal holds the places of each map's sidecar.
+    PackageTileSource built;
+    PackageTileSourceTestAccess::waitForMaps(built);
+    for (const KtvsCardData &card : mapCatalogue) {
+        QString error;
+        const auto sidecar = readPlacesFile(QStringLiteral(KORIV_SOURCE_DIR "/") + card.imagePath.toString(), &error);
+        QVERIFY2(sidecar, qPrintable(error));
+        QVERIFY2(!sidecar->isEmpty(), qPrintable(card.imagePath.toString()));
+        QCOMPARE(built.places(card.imagePath.toString()), *sidecar);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestPackageTileSource)
