@@ -13,6 +13,7 @@
 
 #include "maps/tiles/TilePackageFormat.h"
 
+#include <QRect>
 #include <QtEndian>
 
 #include <algorithm>
@@ -58,6 +59,11 @@ void checkIndex(const QByteArray &bytes, const tp::Header &header)
         KORIV_FUZZ_EXPECT(map.firstTile == tiles);
         tiles += tp::tileCount(map.pyramid);
         checkLookups(*index, map, header);
+        KORIV_FUZZ_EXPECT(header.version >= 3 || map.places.isEmpty());
+        for (const tp::PackedPlace &place : map.places) {
+            KORIV_FUZZ_EXPECT(!place.name.isEmpty() && !place.kind.isEmpty());
+            KORIV_FUZZ_EXPECT(QRect(QPoint(), map.pyramid.natural).contains(place.position));
+        }
     }
     KORIV_FUZZ_EXPECT(tiles == index->tiles.size());
     KORIV_FUZZ_EXPECT(tp::writeIndex(*index, header.version) == bytes);

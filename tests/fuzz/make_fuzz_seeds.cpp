@@ -38,6 +38,7 @@ struct SeedMap
 {
     QString assetPath;
     QImage image;
+    QList<koriv::MapPlace> places = {};
 };
 
 QByteArray package(const QList<SeedMap> &maps, int tileSize, const QTemporaryDir &work)
@@ -48,7 +49,7 @@ QByteArray package(const QList<SeedMap> &maps, int tileSize, const QTemporaryDir
     bool written = writer.open(&error);
     for (qsizetype i = 0; written && i < maps.size(); ++i) {
         const QString image = work.filePath(QStringLiteral("map%1.png").arg(i));
-        written = maps[i].image.save(image) && writer.add(maps[i].assetPath, image, &error);
+        written = maps[i].image.save(image) && writer.add(maps[i].assetPath, image, &error, maps[i].places);
     }
     QFile file(path);
     if (!written || !writer.finish(&error) || !file.open(QIODevice::ReadOnly)) {
@@ -69,6 +70,18 @@ QByteArray withFirstTileAt(const QByteArray &package, qint64 offset)
     const QByteArray indexBytes = tp::writeIndex(*index);
     const QByteArray digest = QCryptographicHash::hash(indexBytes, QCryptographicHash::Sha1);
     return tp::writeHeader({header->indexOffset, indexBytes.size(), digest})
+        + package.sliced(tp::headerSize, header->indexOffset - tp::headerSize) + indexBytes;
+}
+
+// `package` as the tiler of version 2 wrote it: no places.
+QByteArray asVersion2(const QByteArray &package)
+{
+    QString error;
+    const auto header = tp::readHeader(package.first(tp::headerSize), package.size(), &error);
+    const auto index = tp::readIndex(package.sliced(header->indexOffset), *header, &error);
+    const QByteArray indexBytes = tp::writeIndex(*index, 2);
+    const QByteArray digest = QCryptographicHash::hash(indexBytes, QCryptographicHash::Sha1);
+    return tp::writeHeader({header->indexOffset, indexBytes.size(), digest, 2})
         + package.sliced(tp::headerSize, header->indexOffset - tp::headerSize) + indexBytes;
 }
 
@@ -112,6 +125,13 @@ int main(int argc, char **argv)
     const QByteArray twoMaps = package({{"images/carteKTVS-c.png", rampMap({16, 16}, false)},
                                         {"images/carteKTVS-d.png", rampMap({17, 40}, true)}}, 16, work);
     const QByteArray oneTile = package({{"images/carteKTVS-e.png", rampMap({30, 20}, false)}}, 32, work);
+    // Places on two maps, at their corners and with accents.
+    const QByteArray places = package(
+        {{"images/carteKTVS-f.png", rampMap({40, 30}, false),
+          {{QStringLiteral("CHARENNE"), QStringLiteral("ville"), {39, 29}},
+           {QStringLiteral("Saint-Étienne-d’Ysmer"), QStringLiteral("village"), {0, 0}}}},
+         {"images/carteKTVS-g.png", rampMap({20, 20}, false), {{QStringLiteral("Lac"), QStringLiteral("lac"), {5, 6}}}}},
+        16, work);
     // The same as the first, a tile damaged and the digests kept as they
     // are (bit 0 of the reserved word): fuzz_tilepackage reads it as is.
     QByteArray damaged = opaque;
@@ -131,6 +151,8 @@ int main(int argc, char **argv)
         save(dir, "cut-short.pak", opaque.first(opaque.size() - 7));
         save(dir, "index-past-every-offset.pak", indexPastAll);
         save(dir, "tile-past-every-offset.pak", tilePastAll);
+        save(dir, "places.pak", places);
+        save(dir, "version-2.pak", asVersion2(twoMaps));
     }
     save(folder(root, "tilepackage"), "damaged-tile-digests-kept.pak", damaged);
 
