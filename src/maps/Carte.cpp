@@ -13,12 +13,19 @@ Carte::Carte(const KtvsCardData &card, TileSource &tiles, QWidget *parent)
            new MapView(tiles, card.imagePath.toString(), card.title.toString()), parent)
     , m_card(card)
     , m_tiles(tiles)
-    , m_finder(new PlaceFinder(tiles, this))
 {
     setFocusProxy(mapView());  // the zoom and pan keys work as soon as the page shows
-    auto *find = new QShortcut(QKeySequence::Find, this, [this] { m_finder->open(); });
+    auto *find = new QShortcut(QKeySequence::Find, this, [this] { finder()->open(); });
     find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(m_finder, &PlaceFinder::chosen, this, &Carte::openPlace);
+}
+
+PlaceFinder *Carte::finder()
+{
+    if (!m_finder) {
+        m_finder = new PlaceFinder(m_tiles, this);
+        connect(m_finder, &PlaceFinder::chosen, this, &Carte::openPlace);
+    }
+    return m_finder;
 }
 
 void Carte::showPlace(QPoint position)

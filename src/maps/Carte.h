@@ -17,7 +17,7 @@ class TileSource;
 //
 //   Carte (Page: title at the start of the bar, back control from the stack)
 //   ├── MapView (the map, top-centred, fitted to the width)
-//   └── PlaceFinder (Ctrl+F: over the map, hidden until then)
+//   └── PlaceFinder (made by Ctrl+F, over the map)
 class Carte : public Page
 {
     Q_OBJECT
@@ -36,10 +36,12 @@ private:
     MapView *mapView() const;
     // A result of the finder: here if on this map, else on a page of its own.
     void openPlace(int map, std::optional<QPoint> position);
+    // Made when first asked for: a page never searched holds no finder.
+    PlaceFinder *finder();
 
     const KtvsCardData &m_card;
     TileSource &m_tiles;
-    PlaceFinder *m_finder;
+    PlaceFinder *m_finder = nullptr;
 };
 
 } // namespace koriv

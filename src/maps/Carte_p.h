@@ -13,7 +13,7 @@ struct Q_AUTOTEST_EXPORT CarteTestAccess
     static const KtvsCardData &card(const Carte &page) { return page.m_card; }
     // The page's map view.
     static MapView *mapView(const Carte &page) { return page.mapView(); }
-    // Its place finder, hidden until opened.
+    // Its place finder, once Ctrl+F has made it; null before.
     static PlaceFinder *finder(const Carte &page) { return page.m_finder; }
 };
 

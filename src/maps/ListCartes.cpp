@@ -14,14 +14,21 @@ namespace koriv {
 ListCartes::ListCartes(TileSource &tiles, QWidget *parent)
     : Page(QStringLiteral("Liste des cartes"), TopBar::TitlePlacement::Start, new MapListView(tiles), parent)
     , m_tiles(tiles)
-    , m_finder(new PlaceFinder(tiles, this))
 {
     setFocusProxy(list());  // keyboard focus lands on the rows when the page is pushed
     connect(list(), &MapListView::opened, this, &ListCartes::open);
-    auto *find = new QShortcut(QKeySequence::Find, this, [this] { m_finder->open(); });
+    auto *find = new QShortcut(QKeySequence::Find, this, [this] { finder()->open(); });
     find->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(m_finder, &PlaceFinder::chosen, this, &ListCartes::openPlace);
     list()->installEventFilter(this);
+}
+
+PlaceFinder *ListCartes::finder()
+{
+    if (!m_finder) {
+        m_finder = new PlaceFinder(m_tiles, this);
+        connect(m_finder, &PlaceFinder::chosen, this, &ListCartes::openPlace);
+    }
+    return m_finder;
 }
 
 // Typing a letter or a digit on the rows starts a search with it.
@@ -32,7 +39,7 @@ bool ListCartes::eventFilter(QObject *watched, QEvent *event)
         const QString text = key->text();
         if (!(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && !text.isEmpty()
             && text.at(0).isLetterOrNumber()) {
-            m_finder->open(text);
+            finder()->open(text);
             return true;
         }
     }

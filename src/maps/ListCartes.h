@@ -16,7 +16,7 @@ class TileSource;
 //
 //   ListCartes (Page "Liste des cartes": title at the start of the bar)
 //   ├── MapListView (rows painted by MapRowDelegate over MapListModel)
-//   └── PlaceFinder (Ctrl+F or typing on the list: over the rows, hidden until then)
+//   └── PlaceFinder (made by Ctrl+F or typing on the list, over the rows)
 class ListCartes : public Page
 {
     Q_OBJECT
@@ -32,9 +32,11 @@ private:
     void open(int row);
     void openPlace(int map, std::optional<QPoint> position);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Made when first asked for.
+    PlaceFinder *finder();
 
     TileSource &m_tiles;
-    PlaceFinder *m_finder;
+    PlaceFinder *m_finder = nullptr;
 };
 
 } // namespace koriv

@@ -11,7 +11,7 @@ struct Q_AUTOTEST_EXPORT ListCartesTestAccess
 {
     // The page's rows.
     static MapListView *list(const ListCartes &page) { return page.list(); }
-    // Its place finder, hidden until opened.
+    // Its place finder, once Ctrl+F or typing has made it; null before.
     static PlaceFinder *finder(const ListCartes &page) { return page.m_finder; }
 };
 

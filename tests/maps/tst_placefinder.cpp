@@ -180,13 +180,16 @@ PlaceFinder *TestPlaceFinder::start(Start how, const QString &text)
 {
     auto *list = new ListCartes(*m_tiles);
     m_window->push(list);
-    PlaceFinder *finder = ListCartesTestAccess::finder(*list);
-    if (how == Start::CtrlFOnMap) {
+    if (how == Start::CtrlFOnMap)
         m_window->push(new Carte(mapEntry(ysmer), *m_tiles));
-        auto *carte = qobject_cast<Carte *>(m_window->top());
-        finder = CarteTestAccess::finder(*carte);
-    }
     QWidget *page = m_window->top();
+    auto finderOfPage = [&]() -> PlaceFinder * {
+        if (auto *carte = qobject_cast<Carte *>(page))
+            return CarteTestAccess::finder(*carte);
+        return ListCartesTestAccess::finder(*list);
+    };
+    if (finderOfPage())
+        return nullptr;  // none until asked for
     page->activateWindow();
     if (!QTest::qWaitForWindowActive(page->window()) || !QTest::qWaitFor([&] { return page->hasFocus() || page->focusWidget(); }))
         return nullptr;
@@ -198,11 +201,11 @@ PlaceFinder *TestPlaceFinder::start(Start how, const QString &text)
         QTest::keyClicks(QApplication::focusWidget(), text.mid(1));
     } else {
         QTest::keyClick(focus, Qt::Key_F, Qt::ControlModifier);
-        if (!finder->isVisible())
+        if (!finderOfPage() || !finderOfPage()->isVisible())
             return nullptr;
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
-    return finder;
+    return finderOfPage();
 }
 
 MapView *TestPlaceFinder::topMapView() const
