@@ -89,7 +89,7 @@ private slots:
     void opensTheMapCentredOnThePlace_data();
     void opensTheMapCentredOnThePlace();
     void screenReadersHearTheResults();
-    void escapeClosesAndGivesTheFocusBack();
+    void escapeOrAClickElsewhereClosesIt();
 
 private:
     PlaceFinder *start(Start how, const QString &text);
@@ -338,7 +338,7 @@ void TestPlaceFinder::screenReadersHearTheResults()
     QCOMPARE(focused->text(QAccessible::Name), rows.first());
 }
 
-void TestPlaceFinder::escapeClosesAndGivesTheFocusBack()
+void TestPlaceFinder::escapeOrAClickElsewhereClosesIt()
 {
     PlaceFinder *finder = start(Start::CtrlFOnMap, QStringLiteral("char"));
     QVERIFY(finder);
@@ -351,6 +351,12 @@ void TestPlaceFinder::escapeClosesAndGivesTheFocusBack()
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(finder->isVisible());
     QCOMPARE(PlaceFinderTestAccess::field(*finder)->selectedText(), QStringLiteral("char"));
+    // A click on the map, below the finder, puts it away.
+    const QPoint below(view->width() / 2, view->height() - 20);
+    QVERIFY(!finder->geometry().contains(view->mapTo(finder->parentWidget(), below)));
+    QTest::mouseClick(view, Qt::LeftButton, {}, below);
+    QVERIFY(!finder->isVisible());
+    QCOMPARE(QApplication::focusWidget(), view);
 }
 
 QTEST_MAIN(TestPlaceFinder)

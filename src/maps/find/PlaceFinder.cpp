@@ -18,6 +18,22 @@ namespace koriv {
 
 namespace {
 
+// Every colour of the finder, read from the theme here only.
+struct Colours
+{
+    QColor card = theme::dialogCard;
+    QColor border = theme::tileBorder;
+    QColor text = theme::tileText;
+    QColor detail = theme::accent;
+    QColor current = theme::pressed;
+    QColor focusRing = theme::focusRing;
+};
+
+Colours colours()
+{
+    return {};
+}
+
 constexpr int cardWidth = 560;
 constexpr int margin = 16;
 constexpr int rowPadding = 8;
@@ -38,22 +54,23 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         painter->save();
+        const Colours c = colours();
         const bool current = option.state & QStyle::State_Selected;
-        painter->fillRect(option.rect, current ? theme::pressed : theme::dialogCard);
+        painter->fillRect(option.rect, current ? c.current : c.card);
         const QRect text = option.rect.adjusted(12, rowPadding, -12, -rowPadding);
         QFont name = option.font;
         name.setBold(true);
         painter->setFont(name);
-        painter->setPen(theme::tileText);
+        painter->setPen(c.text);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignTop,
                           QFontMetrics(name).elidedText(index.data().toString(), Qt::ElideRight, text.width()));
         painter->setFont(option.font);
-        painter->setPen(theme::accent);
+        painter->setPen(c.detail);
         painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom,
                           option.fontMetrics.elidedText(index.data(detailRole).toString(), Qt::ElideRight,
                                                         text.width()));
         if (current && (option.state & QStyle::State_HasFocus)) {
-            painter->setPen(QPen(theme::focusRing, theme::focusRingWidth));
+            painter->setPen(QPen(c.focusRing, theme::focusRingWidth));
             painter->setBrush(Qt::NoBrush);
             const int inset = theme::focusRingWidth / 2 + 1;
             painter->drawRect(option.rect.adjusted(inset, inset, -inset, -inset));
@@ -85,15 +102,16 @@ PlaceFinder::PlaceFinder(TileSource &tiles, QWidget *page)
     setObjectName(QStringLiteral("placeFinder"));
     setAccessibleName(QStringLiteral("Recherche de lieux"));
     setAutoFillBackground(true);
+    const Colours c = colours();
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, theme::dialogCard);
-    pal.setColor(QPalette::WindowText, theme::tileText);
-    pal.setColor(QPalette::Base, theme::dialogCard);
-    pal.setColor(QPalette::Text, theme::tileText);
+    pal.setColor(QPalette::Window, c.card);
+    pal.setColor(QPalette::WindowText, c.text);
+    pal.setColor(QPalette::Base, c.card);
+    pal.setColor(QPalette::Text, c.text);
     setPalette(pal);
     setFrameShape(QFrame::Box);
     setStyleSheet(QStringLiteral("#placeFinder { border: 1px solid %1; border-radius: %2px; }")
-                      .arg(theme::tileBorder.name()).arg(theme::tileRadius));
+                      .arg(c.border.name()).arg(theme::tileRadius));
 
     m_field->setPlaceholderText(QStringLiteral("Rechercher un lieu ou une carte"));
     m_field->setAccessibleName(QStringLiteral("Rechercher un lieu"));
@@ -118,6 +136,11 @@ PlaceFinder::PlaceFinder(TileSource &tiles, QWidget *page)
     m_field->installEventFilter(this);
     m_results->installEventFilter(this);
     page->installEventFilter(this);
+    // A click or Tab elsewhere on the page puts the finder away.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (isVisible() && now && parentWidget()->isAncestorOf(now) && !isAncestorOf(now))
+            hide();
+    });
     // Names packed with the maps arrive with them.
     connect(&tiles, &TileSource::mapsKnown, this, [this] {
         rebuildIndex();

@@ -16,7 +16,8 @@ class TileSource;
 // The place finder: a search field over a page, with the places and maps
 // whose names hold what is typed, updated at each keystroke. Each result
 // gives the place, its kind and its map. Enter, or a click on a result,
-// chooses it; Escape closes the finder and gives the focus back.
+// chooses it; Escape closes the finder and gives the focus back, and the
+// focus going elsewhere on the page puts it away.
 //
 //   PlaceFinder (card at the top of its page, over the page's body)
 //   ├── QLineEdit "Rechercher un lieu"
