@@ -1,7 +1,5 @@
 #include "ListGlyphs.h"
 
-#include "ui/Theme.h"
-
 #include <QPainter>
 #include <QList>
 #include <QPainterPath>
@@ -9,8 +7,6 @@
 namespace koriv {
 
 namespace {
-
-const QColor moreColour{0x5F, 0x6B, 0x76};
 
 // A book cover with a thick spine on the left, then a mountain and a sun inside.
 QList<QPainterPath> albumPaths()
@@ -41,7 +37,7 @@ QList<QPainterPath> morePaths()
 
 } // namespace
 
-QPixmap renderListGlyph(ListGlyph glyph, qreal devicePixelRatio)
+QPixmap renderListGlyph(ListGlyph glyph, qreal devicePixelRatio, const QColor &colour)
 {
     QPixmap pixmap(QSize(listGlyphSize, listGlyphSize) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
@@ -51,7 +47,7 @@ QPixmap renderListGlyph(ListGlyph glyph, qreal devicePixelRatio)
     painter.setPen(Qt::NoPen);
     const bool album = glyph == ListGlyph::Album;
     for (const QPainterPath &path : album ? albumPaths() : morePaths())
-        painter.fillPath(path, album ? theme::accent : moreColour);
+        painter.fillPath(path, colour);
     return pixmap;
 }
 

@@ -10,7 +10,8 @@ enum class ListGlyph { Album, More };
 
 constexpr int listGlyphSize = 24;
 
-// The glyph at listGlyphSize logical pixels for the given device pixel ratio.
-QPixmap renderListGlyph(ListGlyph glyph, qreal devicePixelRatio);
+// The glyph in `colour` at listGlyphSize logical pixels for the given device
+// pixel ratio.
+QPixmap renderListGlyph(ListGlyph glyph, qreal devicePixelRatio, const QColor &colour);
 
 } // namespace koriv

@@ -4,6 +4,7 @@
 #include "MapListModel.h"
 #include "MapRowDelegate.h"
 #include "ui/FocusRing.h"
+#include "ui/ThemeWatcher.h"
 #include "maps/tiles/TileSource.h"
 #include "view/MapCoverage.h"
 
@@ -32,6 +33,11 @@ MapListView::MapListView(TileSource &tiles, QWidget *parent)
     setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_Hover);
     setContextMenuPolicy(Qt::NoContextMenu);
+    ThemeWatcher::follow(this, [this] {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Base, Theme::current().listBackground);
+        setPalette(pal);
+    });
 
     m_prefetchDelay.setSingleShot(true);
     m_prefetchDelay.setInterval(prefetchDelayMs);

@@ -2,6 +2,7 @@
 
 #include "ListGlyphs.h"
 #include "ui/FocusRing.h"
+#include "ui/FocusRingPainter.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -37,38 +38,39 @@ QRect MapRowDelegate::titleRect(const QRect &row)
     return {left, row.top(), qMax(0, right - left), row.height()};
 }
 
-const QPixmap &MapRowDelegate::glyph(ListGlyph which, QPixmap &cache, qreal dpr) const
+const QPixmap &MapRowDelegate::glyph(ListGlyph which, QPixmap &cache, qreal dpr, const QColor &colour) const
 {
-    if (cache.isNull() || !qFuzzyCompare(cache.devicePixelRatio(), dpr))
-        cache = renderListGlyph(which, dpr);
+    QColor &drawnIn = which == ListGlyph::Album ? m_albumColour : m_moreColour;
+    if (cache.isNull() || !qFuzzyCompare(cache.devicePixelRatio(), dpr) || drawnIn != colour) {
+        cache = renderListGlyph(which, dpr, colour);
+        drawnIn = colour;
+    }
     return cache;
 }
 
 void MapRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                            const QModelIndex &index) const
 {
+    const Theme &theme = Theme::current();
     const QRect row = option.rect;
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(row, theme::hover);
+        painter->fillRect(row, theme.hover);
 
     const qreal dpr = painter->device()->devicePixelRatioF();
-    painter->drawPixmap(albumRect(row).topLeft(), glyph(ListGlyph::Album, m_albumPixmap, dpr));
-    painter->drawPixmap(moreRect(row).topLeft(), glyph(ListGlyph::More, m_morePixmap, dpr));
+    painter->drawPixmap(albumRect(row).topLeft(), glyph(ListGlyph::Album, m_albumPixmap, dpr, theme.albumGlyph));
+    painter->drawPixmap(moreRect(row).topLeft(), glyph(ListGlyph::More, m_morePixmap, dpr, theme.moreGlyph));
 
     const QRect text = titleRect(row);
     const QString title = index.data(Qt::DisplayRole).toString();
-    painter->setPen(theme::tileText);
+    painter->setPen(theme.listText);
     painter->setFont(option.font);
     painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       option.fontMetrics.elidedText(title, Qt::ElideRight, text.width()));
 
-    if ((option.state & QStyle::State_HasFocus) && FocusRing::shows(option.widget)) {
-        painter->setPen(QPen(theme::focusRing, 2));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRoundedRect(QRectF(row).adjusted(2, 2, -2, -2), 4, 4);
-    }
+    if ((option.state & QStyle::State_HasFocus) && FocusRing::shows(option.widget))
+        paintFocusRing(*painter, row, 6, 2);
     painter->restore();
 }
 

@@ -29,10 +29,12 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    const QPixmap &glyph(ListGlyph which, QPixmap &cache, qreal dpr) const;
+    const QPixmap &glyph(ListGlyph which, QPixmap &cache, qreal dpr, const QColor &colour) const;
 
     mutable QPixmap m_albumPixmap;
     mutable QPixmap m_morePixmap;
+    mutable QColor m_albumColour;  // the colours the cached glyphs were drawn in
+    mutable QColor m_moreColour;
 };
 
 } // namespace koriv

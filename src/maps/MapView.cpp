@@ -1,7 +1,7 @@
 #include "MapView.h"
 
 #include "MapsLog.h"
-#include "ui/Theme.h"
+#include "ui/ThemeWatcher.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -79,9 +79,11 @@ MapView::MapView(TileSource &source, const QString &assetPath, const QString &ti
 {
     setAccessibleName(title);
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, theme::pageBackground);
-    setPalette(pal);
+    ThemeWatcher::follow(this, [this] {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Theme::current().page);
+        setPalette(pal);
+    });
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 
@@ -258,10 +260,16 @@ void MapView::paintIndicator(QPainter &painter)
     painter.save();
     painter.setOpacity(m_indicatorOpacity);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(theme::topBar.red(), theme::topBar.green(), theme::topBar.blue(), 220));
-    painter.drawRoundedRect(rect, box.height() / 2.0, box.height() / 2.0);
-    painter.setPen(theme::topBarText);
+    const Theme &theme = Theme::current();
+    painter.setBrush(theme.indicator);
+    if (theme.indicatorBorder.alpha()) {
+        painter.setPen(QPen(theme.indicatorBorder, 1));
+        painter.drawRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), box.height() / 2.0, box.height() / 2.0);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(rect, box.height() / 2.0, box.height() / 2.0);
+    }
+    painter.setPen(theme.indicatorText);
     painter.drawText(rect, Qt::AlignCenter, text);
     painter.restore();
 }

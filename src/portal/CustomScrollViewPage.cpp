@@ -5,7 +5,7 @@
 #include "Tile.h"
 #include "TileActions.h"
 #include "ui/Assets.h"
-#include "ui/Theme.h"
+#include "ui/ThemeWatcher.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -38,9 +38,11 @@ CustomScrollViewPage::CustomScrollViewPage(TileSource &mapTiles, QWidget *parent
     setFocusPolicy(Qt::NoFocus);
 
     auto *grid = new QWidget;
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, theme::pageBackground);
-    setPalette(pal);
+    ThemeWatcher::follow(this, [this] {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Theme::current().page);
+        setPalette(pal);
+    });
     viewport()->setAutoFillBackground(true);
     grid->setAutoFillBackground(true);
 

@@ -2,7 +2,8 @@
 
 #include "GridMetrics.h"
 #include "ui/FocusRing.h"
-#include "ui/Theme.h"
+#include "ui/FocusRingPainter.h"
+#include "ui/ThemeWatcher.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -20,9 +21,11 @@ Tile::Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QW
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    QPalette pal = m_label->palette();
-    pal.setColor(QPalette::WindowText, theme::tileText);
-    m_label->setPalette(pal);
+    ThemeWatcher::follow(m_label, [label = m_label] {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, Theme::current().tileText);
+        label->setPalette(pal);
+    });
     QFont font = m_label->font();
     font.setWeight(QFont::DemiBold);
     m_label->setFont(font);
@@ -58,20 +61,17 @@ void Tile::resizeEvent(QResizeEvent *)
 
 void Tile::paintEvent(QPaintEvent *)
 {
+    const Theme &theme = Theme::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(theme::tileBorder, 1));
-    p.setBrush(theme::tilePanel);
+    p.setPen(QPen(theme.tileBorder, 1));
+    p.setBrush(theme.tilePanel);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::tileRadius, theme::tileRadius);
 
     // The focus ring replaces the outline and stays within the inner margin,
     // clear of the label strip and the logo.
-    if (FocusRing::shows(m_tap)) {
-        const qreal half = theme::focusRingWidth / 2.0;
-        p.setPen(QPen(theme::focusRing, theme::focusRingWidth));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), theme::tileRadius, theme::tileRadius);
-    }
+    if (FocusRing::shows(m_tap))
+        paintFocusRing(p, rect(), theme::tileRadius, theme::focusRingWidth);
 }
 
 } // namespace koriv

@@ -1,6 +1,7 @@
 #include "DialogCard.h"
 
-#include "Theme.h"
+#include "TextButton.h"
+#include "ThemeWatcher.h"
 
 #include <QAccessibleWidget>
 #include <QHBoxLayout>
@@ -18,29 +19,6 @@ QAccessibleInterface *dialogCardAccessible(const QString &className, QObject *ob
     if (className == QLatin1String(DialogCard::staticMetaObject.className()))
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
     return nullptr;
-}
-
-QString rgba(const QColor &c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
-// Flat text buttons in the accent colour, with the product's focus ring when
-// the keyboard brought the focus (see FocusRing), in place of the style's own
-// focus rectangle.
-QString textButtonStyle()
-{
-    QColor hover = theme::accent;
-    hover.setAlpha(0x1C);
-    QColor pressed = theme::accent;
-    pressed.setAlpha(0x38);
-    return QStringLiteral(
-               "QPushButton { color: %1; background: transparent; border: 2px solid transparent;"
-               " border-radius: 6px; padding: 6px 16px; min-width: 40px; font-weight: 600; outline: none; }"
-               "QPushButton:hover { background: %2; }"
-               "QPushButton:pressed { background: %3; }"
-               "QPushButton:focus[keyboardFocus=\"true\"] { border-color: %4; }")
-        .arg(theme::accent.name(), rgba(hover), rgba(pressed), theme::focusRing.name());
 }
 
 } // namespace
@@ -61,18 +39,20 @@ DialogCard::DialogCard(const QString &title, const QString &message, QWidget *pa
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.3);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
-    QPalette titlePalette = m_title->palette();
-    titlePalette.setColor(QPalette::WindowText, theme::topBar);
-    m_title->setPalette(titlePalette);
 
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     QFont messageFont = m_message->font();
     messageFont.setPointSizeF(messageFont.pointSizeF() * 1.1);
     m_message->setFont(messageFont);
-    QPalette messagePalette = m_message->palette();
-    messagePalette.setColor(QPalette::WindowText, theme::tileText);
-    m_message->setPalette(messagePalette);
+    ThemeWatcher::follow(this, [this] {
+        QPalette titlePalette = m_title->palette();
+        titlePalette.setColor(QPalette::WindowText, Theme::current().dialogTitle);
+        m_title->setPalette(titlePalette);
+        QPalette messagePalette = m_message->palette();
+        messagePalette.setColor(QPalette::WindowText, Theme::current().dialogText);
+        m_message->setPalette(messagePalette);
+    });
 
     m_actions->setSpacing(8);
     m_actions->addStretch(1);
@@ -92,10 +72,8 @@ DialogCard::DialogCard(const QString &title, const QString &message, QWidget *pa
 
 QPushButton *DialogCard::addButton(const QString &text, std::function<void()> action)
 {
-    auto *button = new QPushButton(text, this);
+    auto *button = new TextButton(text, this);
     button->setAutoDefault(true);  // Enter clicks it, as Space does
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(textButtonStyle());
     connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
     m_actions->addWidget(button);
     m_buttons.append(button);
@@ -104,10 +82,11 @@ QPushButton *DialogCard::addButton(const QString &text, std::function<void()> ac
 
 void DialogCard::paintEvent(QPaintEvent *)
 {
+    const Theme &theme = Theme::current();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(theme::tileBorder, 1));
-    p.setBrush(theme::dialogCard);
+    p.setPen(QPen(theme.dialogBorder, 1));
+    p.setBrush(theme.dialogCard);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), theme::dialogRadius, theme::dialogRadius);
 }
 

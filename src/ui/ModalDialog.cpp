@@ -134,8 +134,9 @@ void ModalDialog::resizeEvent(QResizeEvent *)
 
 void ModalDialog::paintEvent(QPaintEvent *)
 {
+    const Theme &theme = Theme::current();
     QPainter p(this);
-    p.fillRect(rect(), theme::dialogShade);
+    p.fillRect(rect(), theme.dialogShade);
     if (!m_content)
         return;
     // A soft shadow under the content, a little below it: rings of faint black
@@ -144,7 +145,7 @@ void ModalDialog::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     const QRectF card = QRectF(m_content->geometry()).translated(0, 4);
     for (int i = 1; i <= 10; ++i) {
-        p.setBrush(QColor(0, 0, 0, 9));
+        p.setBrush(theme.dialogShadow);
         p.drawRoundedRect(card.adjusted(-i, -i, i, i), theme::dialogRadius + i, theme::dialogRadius + i);
     }
 }

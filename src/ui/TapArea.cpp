@@ -50,7 +50,7 @@ void TapArea::paintEvent(QPaintEvent *)
     const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
     if (isDown() || underMouse()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(isDown() ? theme::pressed : theme::hover);
+        p.setBrush(isDown() ? Theme::current().pressed : Theme::current().hover);
         p.drawRoundedRect(area, theme::tileRadius - 4, theme::tileRadius - 4);
     }
 

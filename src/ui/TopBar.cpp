@@ -1,6 +1,6 @@
 #include "TopBar.h"
 
-#include "Theme.h"
+#include "ThemeWatcher.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,14 +12,14 @@ namespace koriv {
 
 namespace {
 
-// A left-pointing arrow in the bar's text colour, drawn so it is crisp at any scale.
-QIcon backArrowIcon()
+// A left-pointing arrow in `colour`, drawn so it is crisp at any scale.
+QIcon drawBackArrow(const QColor &colour)
 {
     QPixmap pixmap(48, 48);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(theme::topBarText, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setPen(QPen(colour, 4.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     QPainterPath arrow;
     arrow.moveTo(38, 24);
     arrow.lineTo(11, 24);
@@ -30,6 +30,36 @@ QIcon backArrowIcon()
     return QIcon(pixmap);
 }
 
+// The arrow in the bar's text colour. One icon for every page: the button
+// caches its scaled pixmap under the icon's key, so an icon per page would
+// leave an entry behind per page.
+QIcon backArrowIcon()
+{
+    static QColor drawnIn;
+    static QIcon icon;
+    const QColor colour = Theme::current().topBarText;
+    if (icon.isNull() || drawnIn != colour) {
+        icon = drawBackArrow(colour);
+        drawnIn = colour;
+    }
+    return icon;
+}
+
+// The style's own hover panel is light and would hide the arrow.
+QString backButtonStyle()
+{
+    const Theme &theme = Theme::current();
+    const auto rgba = [](const QColor &c) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    };
+    return QStringLiteral(
+               "QToolButton { border: 2px solid transparent; border-radius: 8px; padding: 6px; background: transparent; outline: none; }"
+               "QToolButton:hover { background: %1; }"
+               "QToolButton:pressed { background: %2; }"
+               "QToolButton:focus[keyboardFocus=\"true\"] { border-color: %3; }")
+        .arg(rgba(theme.topBarHover), rgba(theme.topBarPressed), theme.ringBand.name());
+}
+
 } // namespace
 
 TopBar::TopBar(const QString &title, TitlePlacement placement, QWidget *parent)
@@ -37,10 +67,12 @@ TopBar::TopBar(const QString &title, TitlePlacement placement, QWidget *parent)
     , m_title(new QLabel(title, this))
 {
     setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, theme::topBar);
-    pal.setColor(QPalette::WindowText, theme::topBarText);
-    setPalette(pal);
+    ThemeWatcher::follow(this, [this] {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, Theme::current().topBar);
+        pal.setColor(QPalette::WindowText, Theme::current().topBarText);
+        setPalette(pal);
+    });
     setFixedHeight(theme::topBarHeight);
 
     m_title->setTextFormat(Qt::PlainText);
@@ -62,18 +94,12 @@ void TopBar::addBackButton()
     if (m_back)
         return;
     m_back = new QToolButton(this);
-    // One icon for every page: the button caches its scaled pixmap under the
-    // icon's key, so an icon per page would leave an entry behind per page.
-    static const QIcon icon = backArrowIcon();
-    m_back->setIcon(icon);
     m_back->setIconSize({24, 24});
     m_back->setAutoRaise(true);
-    // The style's own hover panel is light and would hide the white arrow.
-    m_back->setStyleSheet(QStringLiteral(
-        "QToolButton { border: 2px solid transparent; border-radius: 8px; padding: 6px; background: transparent; outline: none; }"
-        "QToolButton:hover { background: rgba(255, 255, 255, 40); }"
-        "QToolButton:pressed { background: rgba(255, 255, 255, 80); }"
-        "QToolButton:focus[keyboardFocus=\"true\"] { border-color: %1; }").arg(theme::focusRing.name()));
+    ThemeWatcher::follow(m_back, [back = m_back] {
+        back->setIcon(backArrowIcon());
+        back->setStyleSheet(backButtonStyle());
+    });
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setToolTip(tr("Back"));
     m_back->setAccessibleName(tr("Back"));
