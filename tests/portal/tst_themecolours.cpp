@@ -1,0 +1,338 @@
+// The colours the real pages paint, read from the window's pixels, in the
+// product's own theme and with the system's palettes it follows: a dark one
+// and Windows' two contrast themes. Every surface follows the palette
+// together, the focus ring included, and a palette changed while the portal
+// runs is painted at once.
+
+#include "maps/Carte.h"
+#include "maps/Carte_p.h"
+#include "maps/ListCartes_p.h"
+#include "maps/MapListView.h"
+#include "maps/MapRowDelegate.h"
+#include "maps/MapView.h"
+#include "maps/MapView_p.h"
+#include "portal/CustomScrollViewPage_p.h"
+#include "portal/Tile_p.h"
+#include "support/PortalTestKit.h"
+#include "support/PortalWindow.h"
+#include "ui/DialogCard_p.h"
+#include "ui/ModalDialog.h"
+#include "ui/Page.h"
+#include "ui/PageStack.h"
+#include "ui/Theme.h"
+#include "ui/TopBar_p.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+
+using namespace koriv;
+
+namespace {
+
+// What each surface should show in one theme.
+struct Expected
+{
+    QColor page, topBar, topBarText, tilePanel, tileText, ringBand, ringEdge;
+    QColor card, cardTitle, cardText, button, listBackground, listText, albumGlyph, moreGlyph, indicatorText;
+};
+
+// A palette as Windows' platform plugin makes one from its system colours,
+// or as a Linux desktop hands one over.
+struct Scheme
+{
+    QColor window, windowText, base, text, button, buttonText, highlight, highlightText;
+};
+
+QPalette paletteOf(const Scheme &s)
+{
+    QPalette p = QApplication::style()->standardPalette();
+    p.setColor(QPalette::Window, s.window);
+    p.setColor(QPalette::WindowText, s.windowText);
+    p.setColor(QPalette::Base, s.base);
+    p.setColor(QPalette::Text, s.text);
+    p.setColor(QPalette::Button, s.button);
+    p.setColor(QPalette::ButtonText, s.buttonText);
+    p.setColor(QPalette::Highlight, s.highlight);
+    p.setColor(QPalette::HighlightedText, s.highlightText);
+    return p;
+}
+
+const QColor black(0, 0, 0);
+const QColor white(0xFF, 0xFF, 0xFF);
+
+// Windows 10's "High Contrast Black" and "High Contrast White".
+const Scheme contrastBlack{black, white, black, white, black, white, QColor(0x1A, 0xEB, 0xFF), black};
+const Scheme contrastWhite{white, black, white, black, white, black, QColor(0x37, 0x00, 0x6E), white};
+// A dark desktop palette.
+const Scheme darkDesktop{QColor(0x35, 0x35, 0x35), white, QColor(0x2A, 0x2A, 0x2A), white,
+                         QColor(0x35, 0x35, 0x35), white, QColor(0x2A, 0x82, 0xDA), white};
+
+Expected followed(const Scheme &s)
+{
+    return {s.base, s.button, s.buttonText, s.button, s.buttonText, s.highlight, s.highlightText,
+            s.base, s.text, s.text, s.buttonText, s.base, s.text, s.text, s.text, s.buttonText};
+}
+
+Expected standardLook()
+{
+    return {theme::pageBackground, theme::topBar, theme::topBarText, theme::tilePanel, theme::tileText,
+            theme::focusRing, theme::tileText, theme::dialogCard, theme::topBar, theme::tileText,
+            theme::accent, white, theme::tileText, theme::accent, QColor(0x5F, 0x6B, 0x76),
+            theme::topBarText};
+}
+
+enum class Screen { Home, Notice, List, Map };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Screen)
+Q_DECLARE_METATYPE(Expected)
+
+class TestThemeColours : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void everySurfaceTakesTheThemesColours_data();
+    void everySurfaceTakesTheThemesColours();
+    void aPaletteChangedWhileShownIsPaintedAtOnce();
+    void aLightDesktopPaletteKeepsTheProductsLook();
+
+private:
+    PageStack *window() const { return m_portal->window.get(); }
+    void key(Qt::Key key) { QTest::keyClick(window()->windowHandle(), key); }
+    void open(Screen screen);
+    QImage shot() const { return window()->grab().toImage(); }
+    // The pixel at `p` in `widget`, on a shot of the window.
+    QColor at(const QImage &image, const QWidget *widget, QPoint p) const
+    {
+        return image.pixelColor(widget->mapTo(window(), p));
+    }
+    // Whether some pixel of `rect` in `widget` shows `colour`: text, glyphs.
+    bool shows(const QImage &image, const QWidget *widget, QRect rect, const QColor &colour) const;
+    void checkTopBar(const QImage &image, const Expected &e);
+    void checkHome(const QImage &image, const Expected &e);
+    void checkNotice(const QImage &image, const Expected &e);
+    void checkList(const QImage &image, const Expected &e);
+    void checkMap(const Expected &e);
+
+    std::unique_ptr<PortalWindow> m_portal;
+};
+
+void TestThemeColours::init()
+{
+    m_portal = std::make_unique<PortalWindow>();
+    QVERIFY(m_portal->showWithBody(1000, 800));
+    window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window()));
+}
+
+void TestThemeColours::cleanup()
+{
+    m_portal.reset();
+    QApplication::setPalette(QApplication::style()->standardPalette());
+}
+
+bool TestThemeColours::shows(const QImage &image, const QWidget *widget, QRect rect, const QColor &colour) const
+{
+    rect.translate(widget->mapTo(window(), QPoint()));
+    rect &= image.rect();
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            if (sameColour(image.pixel(x, y), colour, 12))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Opens `screen` from the keyboard, so that its focus ring shows.
+void TestThemeColours::open(Screen screen)
+{
+    const int target = screen == Screen::Home ? 1
+        : screen == Screen::Notice            ? tileIndexOf(TileAction::BroxenNotice)
+                                              : tileIndexOf(TileAction::MapCatalogue);
+    QTest::mouseClick(window()->windowHandle(), Qt::RightButton, {}, logoInWindow(window(), target - 1));
+    key(Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), tileTap(window(), target));
+    if (screen != Screen::Home) {
+        key(Qt::Key_Return);
+        QTRY_COMPARE(window()->depth(), 2);
+    }
+    if (screen == Screen::Map) {
+        key(Qt::Key_Return);
+        QTRY_COMPARE(window()->depth(), 3);
+    }
+    // The pointer rests on the top bar, where nothing shows hover feedback.
+    QTest::mouseMove(window()->windowHandle(), QPoint(window()->width() - 3, 3));
+}
+
+void TestThemeColours::checkTopBar(const QImage &image, const Expected &e)
+{
+    auto *page = qobject_cast<Page *>(window()->top());
+    QVERIFY(page);
+    const TopBar *bar = page->topBar();
+    QVERIFY(sameColour(at(image, bar, QPoint(bar->width() - 3, 3)).rgb(), e.topBar));
+    const QLabel *title = TopBarTestAccess::titleLabel(*bar);
+    QVERIFY(shows(image, title, title->rect(), e.topBarText));
+}
+
+void TestThemeColours::checkHome(const QImage &image, const Expected &e)
+{
+    checkTopBar(image, e);
+    QVERIFY(sameColour(at(image, m_portal->grid, QPoint(5, 5)).rgb(), e.page));
+    const Tile *plain = CustomScrollViewPageTestAccess::tile(*m_portal->grid, 0);
+    const QLabel *label = TileTestAccess::label(*plain);
+    QVERIFY(sameColour(at(image, plain, QPoint(5, plain->height() / 2)).rgb(), e.tilePanel));
+    QVERIFY(shows(image, label, label->rect(), e.tileText));
+    // The ring on the focused tile: an edge line, the band, an edge line.
+    const Tile *focused = CustomScrollViewPageTestAccess::tile(*m_portal->grid, 1);
+    const int y = focused->height() / 2;
+    QVERIFY2(sameColour(at(image, focused, QPoint(0, y)).rgb(), e.ringEdge),
+             qPrintable(at(image, focused, QPoint(0, y)).name()));
+    QVERIFY(sameColour(at(image, focused, QPoint(2, y)).rgb(), e.ringBand));
+    QVERIFY(sameColour(at(image, focused, QPoint(4, y)).rgb(), e.ringEdge));
+}
+
+void TestThemeColours::checkNotice(const QImage &image, const Expected &e)
+{
+    auto *dialog = qobject_cast<ModalDialog *>(window()->top());
+    QVERIFY(dialog);
+    const DialogCard *card = dialog->findChild<DialogCard *>();
+    QVERIFY(sameColour(at(image, card, QPoint(card->width() / 2, 4)).rgb(), e.card));
+    const QLabel *title = DialogCardTestAccess::titleLabel(*card);
+    const QLabel *message = DialogCardTestAccess::messageLabel(*card);
+    QVERIFY(shows(image, title, title->rect(), e.cardTitle));
+    QVERIFY(shows(image, message, message->rect(), e.cardText));
+    const QPushButton *ok = DialogCardTestAccess::buttons(*card).constFirst();
+    QTRY_COMPARE(QApplication::focusWidget(), ok);
+    const QImage again = shot();
+    QVERIFY(shows(again, ok, ok->rect().adjusted(6, 6, -6, -6), e.button));
+    const int y = ok->height() / 2;
+    QVERIFY2(sameColour(at(again, ok, QPoint(0, y)).rgb(), e.ringEdge), qPrintable(at(again, ok, QPoint(0, y)).name()));
+    QVERIFY(sameColour(at(again, ok, QPoint(1, y)).rgb(), e.ringBand));
+    QVERIFY(sameColour(at(again, ok, QPoint(3, y)).rgb(), e.ringEdge));
+}
+
+void TestThemeColours::checkList(const QImage &image, const Expected &e)
+{
+    checkTopBar(image, e);
+    auto *page = qobject_cast<ListCartes *>(window()->top());
+    QVERIFY(page);
+    const MapListView *list = ListCartesTestAccess::list(*page);
+    const QWidget *rows = list->viewport();
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    const QRect title = MapRowDelegate::titleRect(second);
+    QVERIFY(sameColour(at(image, rows, QPoint(title.right(), second.top() + 3)).rgb(), e.listBackground));
+    QVERIFY(shows(image, rows, title, e.listText));
+    QVERIFY(shows(image, rows, MapRowDelegate::albumRect(second), e.albumGlyph));
+    QVERIFY(shows(image, rows, MapRowDelegate::moreRect(second), e.moreGlyph));
+    const int y = first.center().y();
+    QVERIFY2(sameColour(at(image, rows, QPoint(first.left(), y)).rgb(), e.ringEdge),
+             qPrintable(at(image, rows, QPoint(first.left(), y)).name()));
+    QVERIFY(sameColour(at(image, rows, QPoint(first.left() + 2, y)).rgb(), e.ringBand));
+    QVERIFY(sameColour(at(image, rows, QPoint(first.left() + 3, y)).rgb(), e.ringEdge));
+}
+
+void TestThemeColours::checkMap(const Expected &e)
+{
+    auto *page = qobject_cast<Carte *>(window()->top());
+    QVERIFY(page);
+    MapView *view = CarteTestAccess::mapView(*page);
+    QTRY_VERIFY(!MapViewTestAccess::imageRect(*view).isEmpty());
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    checkTopBar(shot(), e);
+    // The map is fitted to the view: the page shows beside it or below it.
+    const QRect map = MapViewTestAccess::imageRect(*view);
+    const QPoint outside = map.bottom() + 2 < view->height() ? QPoint(view->width() / 2, view->height() - 2)
+                                                             : QPoint(1, view->height() / 2);
+    QVERIFY(!map.contains(outside));
+    QVERIFY(sameColour(at(shot(), view, outside).rgb(), e.page));
+    // The zoom indicator's text, in the middle of its box at the top.
+    QTest::keyClick(view, Qt::Key_Plus);
+    QCOMPARE(MapViewTestAccess::indicatorOpacity(*view), 1.0);
+    QVERIFY(shows(shot(), view, QRect(view->width() / 2 - 12, 20, 24, 16), e.indicatorText));
+}
+
+void TestThemeColours::everySurfaceTakesTheThemesColours_data()
+{
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<Expected>("expected");
+    QTest::addColumn<Screen>("screen");
+    const QList<std::tuple<const char *, QPalette, Expected>> themes{
+        {"standard", QApplication::style()->standardPalette(), standardLook()},
+        {"high contrast black", paletteOf(contrastBlack), followed(contrastBlack)},
+        {"high contrast white", paletteOf(contrastWhite), followed(contrastWhite)},
+        {"dark desktop", paletteOf(darkDesktop), followed(darkDesktop)},
+    };
+    const QList<std::pair<const char *, Screen>> screens{
+        {"home", Screen::Home}, {"notice", Screen::Notice}, {"list", Screen::List}, {"map", Screen::Map}};
+    for (const auto &[themeName, palette, expected] : themes) {
+        for (const auto &[screenName, screen] : screens)
+            QTest::addRow("%s, %s", themeName, screenName) << palette << expected << screen;
+    }
+}
+
+void TestThemeColours::everySurfaceTakesTheThemesColours()
+{
+    QFETCH(QPalette, palette);
+    QFETCH(Expected, expected);
+    QFETCH(Screen, screen);
+    QApplication::setPalette(palette);
+    open(screen);
+    switch (screen) {
+    case Screen::Home:
+        checkHome(shot(), expected);
+        break;
+    case Screen::Notice:
+        checkNotice(shot(), expected);
+        break;
+    case Screen::List:
+        checkList(shot(), expected);
+        break;
+    case Screen::Map:
+        checkMap(expected);
+        break;
+    }
+}
+
+void TestThemeColours::aPaletteChangedWhileShownIsPaintedAtOnce()
+{
+    open(Screen::Home);
+    const Tile *tile = CustomScrollViewPageTestAccess::tile(*m_portal->grid, 0);
+    const auto colours = [&] {
+        const QImage image = shot();
+        return QList<QColor>{at(image, m_portal->grid, QPoint(5, 5)), at(image, tile, QPoint(5, tile->height() / 2))};
+    };
+    QCOMPARE(colours(), (QList<QColor>{theme::pageBackground, theme::tilePanel}));
+    QApplication::setPalette(paletteOf(contrastBlack));
+    QTRY_COMPARE(colours(), (QList<QColor>{black, black}));
+    const QLabel *label = TileTestAccess::label(*tile);
+    QVERIFY(shows(shot(), label, label->rect(), white));
+    QVERIFY(!shows(shot(), label, label->rect(), theme::tileText));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QTRY_COMPARE(colours(), (QList<QColor>{theme::pageBackground, theme::tilePanel}));
+    QVERIFY(shows(shot(), label, label->rect(), theme::tileText));
+}
+
+void TestThemeColours::aLightDesktopPaletteKeepsTheProductsLook()
+{
+    // A light palette of ordinary contrast is no request for the system's
+    // colours: nothing follows it, the map list included.
+    const Scheme light{QColor(0xF6, 0xF5, 0xF4), QColor(0x2E, 0x34, 0x36), QColor(0xFC, 0xFC, 0xFC),
+                       QColor(0x2E, 0x34, 0x36), QColor(0xED, 0xEC, 0xEB), QColor(0x2E, 0x34, 0x36),
+                       QColor(0x35, 0x84, 0xE4), white};
+    QApplication::setPalette(paletteOf(light));
+    open(Screen::List);
+    checkList(shot(), standardLook());
+}
+
+QTEST_MAIN(TestThemeColours)
+#include "tst_themecolours.moc"
