@@ -7,6 +7,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#ifdef Q_OS_WIN
+#include "win32/HighContrast.h"
+
+#include <QAbstractNativeEventFilter>
+#endif
+
 namespace koriv {
 
 namespace {
@@ -17,6 +23,29 @@ Theme themeNow()
     return system ? Theme::fromSystem(*system) : Theme::standard();
 }
 
+#ifdef Q_OS_WIN
+// Windows tells every window of a change of contrast theme, which may leave
+// Qt's palette as it was.
+class SettingChanges : public QAbstractNativeEventFilter
+{
+public:
+    explicit SettingChanges(ThemeWatcher *watcher)
+        : m_watcher(watcher)
+    {
+    }
+
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
+    {
+        if (win32::changesColours(message))
+            QMetaObject::invokeMethod(m_watcher, "refresh", Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    ThemeWatcher *m_watcher;
+};
+#endif
+
 } // namespace
 
 ThemeWatcher::ThemeWatcher(QObject *parent)
@@ -24,6 +53,14 @@ ThemeWatcher::ThemeWatcher(QObject *parent)
     , m_theme(themeNow())
 {
     qApp->installEventFilter(this);
+#ifdef Q_OS_WIN
+    auto *settingChanges = new SettingChanges(this);
+    qApp->installNativeEventFilter(settingChanges);
+    connect(this, &QObject::destroyed, [settingChanges] {
+        qApp->removeNativeEventFilter(settingChanges);
+        delete settingChanges;
+    });
+#endif
 }
 
 ThemeWatcher *ThemeWatcher::instance()

@@ -35,9 +35,11 @@ signals:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+private slots:
+    void refresh();
+
 private:
     explicit ThemeWatcher(QObject *parent);
-    void refresh();
 
     Theme m_theme;
 };

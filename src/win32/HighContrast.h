@@ -22,4 +22,8 @@ struct SysColours
 // nothing while it is off.
 std::optional<SysColours> highContrastColours();
 
+// Whether `message`, a MSG a window received, tells that the system's
+// colours or its contrast setting may have changed.
+bool changesColours(const void *message);
+
 } // namespace koriv::win32
