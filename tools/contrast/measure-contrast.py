@@ -11,7 +11,7 @@ needs 3:1). Within the rectangle, the background is its most frequent
 colour and the foreground the colour that stands out from it the most,
 among colours covering at least 3 pixels (the core of a glyph's strokes,
 not its anti-aliased edge). Prints a Markdown table; exits 1 if any pair
-falls below its minimum.
+falls below its minimum. Needs ImageMagick's convert (Debian: imagemagick).
 """
 import collections
 import subprocess
