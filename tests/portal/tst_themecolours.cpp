@@ -1,8 +1,10 @@
 // The colours the real pages paint, read from the window's pixels, in the
-// product's own theme and with the system's palettes it follows: a dark one
-// and Windows' two contrast themes. Every surface follows the palette
-// together, the focus ring included, and a palette changed while the portal
-// runs is painted at once.
+// product's own theme and in the system's colours it follows: Windows' two
+// contrast themes (on Windows switched on as the system does, elsewhere
+// handed over as a palette) and a dark desktop palette (followed on Linux,
+// not on Windows, which says itself when to follow its colours). Every
+// surface follows together, the focus ring included, and a change while the
+// portal runs is painted at once.
 
 #include "maps/Carte.h"
 #include "maps/Carte_p.h"
@@ -27,6 +29,10 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 using namespace koriv;
 
@@ -84,12 +90,54 @@ Expected standardLook()
             theme::topBarText};
 }
 
+// Switches to `scheme` as the system would ask the portal to follow it, or
+// back to the system's usual colours without one.
+void followScheme(const Scheme *scheme)
+{
+#ifdef Q_OS_WIN
+    // The colours into the session, the setting where Windows keeps it (the
+    // only place wine has it); every window is told of the colours' change.
+    static const INT indices[] = {COLOR_WINDOW, COLOR_WINDOWTEXT, COLOR_HIGHLIGHT,
+                                  COLOR_HIGHLIGHTTEXT, COLOR_BTNFACE, COLOR_BTNTEXT};
+    static COLORREF usual[6] = {};
+    static const bool kept = [] {
+        for (int i = 0; i < 6; ++i)
+            usual[i] = GetSysColor(indices[i]);
+        return true;
+    }();
+    Q_UNUSED(kept);
+    const auto ref = [](const QColor &c) { return RGB(c.red(), c.green(), c.blue()); };
+    COLORREF colours[6];
+    if (scheme) {
+        const QColor wanted[6] = {scheme->base,      scheme->text,   scheme->highlight,
+                                  scheme->highlightText, scheme->button, scheme->buttonText};
+        for (int i = 0; i < 6; ++i)
+            colours[i] = ref(wanted[i]);
+    } else {
+        std::copy(std::begin(usual), std::end(usual), colours);
+    }
+    const wchar_t *flags = scheme ? L"127" : L"126";
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Accessibility\\HighContrast", L"Flags", REG_SZ, flags,
+                    DWORD((wcslen(flags) + 1) * sizeof(wchar_t)));
+    SetSysColors(6, indices, colours);
+    // The offscreen platform the tests run on has no native window to hear
+    // Windows tell of it: what Qt's Windows platform would send its windows.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        QEvent themeChange(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(window, &themeChange);
+    }
+#else
+    QApplication::setPalette(scheme ? paletteOf(*scheme) : QApplication::style()->standardPalette());
+#endif
+}
+
 enum class Screen { Home, Notice, List, Map };
 
 } // namespace
 
 Q_DECLARE_METATYPE(Screen)
 Q_DECLARE_METATYPE(Expected)
+Q_DECLARE_METATYPE(const Scheme *)
 
 class TestThemeColours : public QObject
 {
@@ -136,6 +184,7 @@ void TestThemeColours::init()
 void TestThemeColours::cleanup()
 {
     m_portal.reset();
+    followScheme(nullptr);
     QApplication::setPalette(QApplication::style()->standardPalette());
 }
 
@@ -263,29 +312,40 @@ void TestThemeColours::checkMap(const Expected &e)
 
 void TestThemeColours::everySurfaceTakesTheThemesColours_data()
 {
-    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<const Scheme *>("scheme");
+    QTest::addColumn<QPalette>("desktop");
     QTest::addColumn<Expected>("expected");
     QTest::addColumn<Screen>("screen");
-    const QList<std::tuple<const char *, QPalette, Expected>> themes{
-        {"standard", QApplication::style()->standardPalette(), standardLook()},
-        {"high contrast black", paletteOf(contrastBlack), followed(contrastBlack)},
-        {"high contrast white", paletteOf(contrastWhite), followed(contrastWhite)},
-        {"dark desktop", paletteOf(darkDesktop), followed(darkDesktop)},
+    const QPalette standard = QApplication::style()->standardPalette();
+#ifdef Q_OS_WIN
+    const Expected darkDesktopLook = standardLook();
+#else
+    const Expected darkDesktopLook = followed(darkDesktop);
+#endif
+    const QList<std::tuple<const char *, const Scheme *, QPalette, Expected>> themes{
+        {"standard", nullptr, standard, standardLook()},
+        {"high contrast black", &contrastBlack, standard, followed(contrastBlack)},
+        {"high contrast white", &contrastWhite, standard, followed(contrastWhite)},
+        {"dark desktop", nullptr, paletteOf(darkDesktop), darkDesktopLook},
     };
     const QList<std::pair<const char *, Screen>> screens{
         {"home", Screen::Home}, {"notice", Screen::Notice}, {"list", Screen::List}, {"map", Screen::Map}};
-    for (const auto &[themeName, palette, expected] : themes) {
+    for (const auto &[themeName, scheme, desktop, expected] : themes) {
         for (const auto &[screenName, screen] : screens)
-            QTest::addRow("%s, %s", themeName, screenName) << palette << expected << screen;
+            QTest::addRow("%s, %s", themeName, screenName) << scheme << desktop << expected << screen;
     }
 }
 
 void TestThemeColours::everySurfaceTakesTheThemesColours()
 {
-    QFETCH(QPalette, palette);
+    QFETCH(const Scheme *, scheme);
+    QFETCH(QPalette, desktop);
     QFETCH(Expected, expected);
     QFETCH(Screen, screen);
-    QApplication::setPalette(palette);
+    if (scheme)
+        followScheme(scheme);
+    else
+        QApplication::setPalette(desktop);
     open(screen);
     switch (screen) {
     case Screen::Home:
@@ -312,12 +372,12 @@ void TestThemeColours::aPaletteChangedWhileShownIsPaintedAtOnce()
         return QList<QColor>{at(image, m_portal->grid, QPoint(5, 5)), at(image, tile, QPoint(5, tile->height() / 2))};
     };
     QCOMPARE(colours(), (QList<QColor>{theme::pageBackground, theme::tilePanel}));
-    QApplication::setPalette(paletteOf(contrastBlack));
+    followScheme(&contrastBlack);
     QTRY_COMPARE(colours(), (QList<QColor>{black, black}));
     const QLabel *label = TileTestAccess::label(*tile);
     QVERIFY(shows(shot(), label, label->rect(), white));
     QVERIFY(!shows(shot(), label, label->rect(), theme::tileText));
-    QApplication::setPalette(QApplication::style()->standardPalette());
+    followScheme(nullptr);
     QTRY_COMPARE(colours(), (QList<QColor>{theme::pageBackground, theme::tilePanel}));
     QVERIFY(shows(shot(), label, label->rect(), theme::tileText));
 }
