@@ -52,13 +52,14 @@ void PlaceMarker::paint(QPainter &painter, QPointF at) const
     painter.setOpacity(m_opacity);
     painter.setRenderHint(QPainter::Antialiasing);
     // A light halo under the ring keeps it clear over dark and light tints.
+    const Theme &t = Theme::current();
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(theme::tilePanel, ringWidth + 3));
+    painter.setPen(QPen(t.tilePanel, ringWidth + 3));
     painter.drawEllipse(at, ringRadius, ringRadius);
-    painter.setPen(QPen(theme::focusRing, ringWidth));
+    painter.setPen(QPen(t.ringBand, ringWidth));
     painter.drawEllipse(at, ringRadius, ringRadius);
-    painter.setPen(QPen(theme::tilePanel, 2));
-    painter.setBrush(theme::topBar);
+    painter.setPen(QPen(t.tilePanel, 2));
+    painter.setBrush(t.system ? t.tileText : t.topBar);
     painter.drawEllipse(at, dotRadius, dotRadius);
     painter.restore();
 }

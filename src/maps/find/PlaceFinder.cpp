@@ -2,7 +2,9 @@
 
 #include "maps/MapCatalogue.h"
 #include "maps/tiles/TileSource.h"
+#include "ui/FocusRingPainter.h"
 #include "ui/Theme.h"
+#include "ui/ThemeWatcher.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,17 +23,17 @@ namespace {
 // Every colour of the finder, read from the theme here only.
 struct Colours
 {
-    QColor card = theme::dialogCard;
-    QColor border = theme::tileBorder;
-    QColor text = theme::tileText;
-    QColor detail = theme::accent;
-    QColor current = theme::pressed;
-    QColor focusRing = theme::focusRing;
+    QColor card;
+    QColor border;
+    QColor text;
+    QColor detail;
+    QColor current;
 };
 
 Colours colours()
 {
-    return {};
+    const Theme &t = Theme::current();
+    return {t.dialogCard, t.dialogBorder, t.dialogText, t.dialogButtonText, t.pressed};
 }
 
 constexpr int cardWidth = 560;
@@ -70,10 +72,7 @@ public:
                           option.fontMetrics.elidedText(index.data(detailRole).toString(), Qt::ElideRight,
                                                         text.width()));
         if (current && (option.state & QStyle::State_HasFocus)) {
-            painter->setPen(QPen(c.focusRing, theme::focusRingWidth));
-            painter->setBrush(Qt::NoBrush);
-            const int inset = theme::focusRingWidth / 2 + 1;
-            painter->drawRect(option.rect.adjusted(inset, inset, -inset, -inset));
+            paintFocusRing(*painter, QRectF(option.rect).adjusted(1, 1, -1, -1), 0, theme::focusRingWidth);
         }
         painter->restore();
     }
@@ -102,16 +101,19 @@ PlaceFinder::PlaceFinder(TileSource &tiles, QWidget *page)
     setObjectName(QStringLiteral("placeFinder"));
     setAccessibleName(QStringLiteral("Recherche de lieux"));
     setAutoFillBackground(true);
-    const Colours c = colours();
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, c.card);
-    pal.setColor(QPalette::WindowText, c.text);
-    pal.setColor(QPalette::Base, c.card);
-    pal.setColor(QPalette::Text, c.text);
-    setPalette(pal);
     setFrameShape(QFrame::Box);
-    setStyleSheet(QStringLiteral("#placeFinder { border: 1px solid %1; border-radius: %2px; }")
-                      .arg(c.border.name()).arg(theme::tileRadius));
+    // The card's colours again whenever the system's change (a contrast theme).
+    ThemeWatcher::follow(this, [this] {
+        const Colours c = colours();
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, c.card);
+        pal.setColor(QPalette::WindowText, c.text);
+        pal.setColor(QPalette::Base, c.card);
+        pal.setColor(QPalette::Text, c.text);
+        setPalette(pal);
+        setStyleSheet(QStringLiteral("#placeFinder { border: 1px solid %1; border-radius: %2px; }")
+                          .arg(c.border.name()).arg(theme::tileRadius));
+    });
 
     m_field->setPlaceholderText(QStringLiteral("Rechercher un lieu ou une carte"));
     m_field->setAccessibleName(QStringLiteral("Rechercher un lieu"));
