@@ -1,13 +1,17 @@
 #include "KorivPortal.h"
+#include "portal/AddressPolicyStartup.h"
 
 #ifdef _WIN32
 #include "win32/AppIdentity.h"
 #endif
 
-// The parameters are never read; they are declared because Qt's Windows
-// entry point calls qMain(int, char **) and the link needs that signature.
-int main(int, char **)
+// The command line is read for --print-addresses alone, handled before
+// anything needs a display.
+int main(int argc, char **argv)
 {
+    if (koriv::asksForAddressReport(argc, argv))
+        return koriv::printAddresses(koriv::readSystemPolicy());
+    koriv::applyAddressPolicy(koriv::readSystemPolicy());
 #ifdef _WIN32
     // Before the first window, so the taskbar groups and pins the portal under
     // its own identity.

@@ -4,6 +4,7 @@
 #include "PortalTiles.h"
 #include "Tile.h"
 #include "TileActions.h"
+#include "TileAddresses.h"
 #include "ui/Assets.h"
 #include "ui/ThemeWatcher.h"
 
@@ -54,7 +55,7 @@ CustomScrollViewPage::CustomScrollViewPage(TileSource &mapTiles, QWidget *parent
         TapArea *tap = m_tiles[i]->tapArea();
         tap->setAccessibleDescription(tileDescription(spec));
         if (spec.action == TileAction::OpenAddress)
-            tap->setToolTip(spec.address.toString());
+            tap->setToolTip(tileAddress(spec));
     }
     setWidget(grid);
 

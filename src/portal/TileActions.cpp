@@ -1,6 +1,7 @@
 #include "TileActions.h"
 
 #include "ContactNotices.h"
+#include "TileAddresses.h"
 #include "launcher/LaunchUrl.h"
 #include "maps/ListCartes.h"
 #include "ui/PageStack.h"
@@ -11,7 +12,7 @@ TapArea::Action tileAction(const PortalTile &tile, QWidget *context, TileSource 
 {
     switch (tile.action) {
     case TileAction::OpenAddress:
-        return [address = tile.address.toString()] { return _launchURL(address); };
+        return [address = tileAddress(tile)] { return _launchURL(address); };
     case TileAction::MapCatalogue:
         return [context, &mapTiles] {
             if (PageStack *stack = PageStack::of(context))
@@ -30,7 +31,7 @@ QString tileDescription(const PortalTile &tile)
 {
     switch (tile.action) {
     case TileAction::OpenAddress:
-        return QStringLiteral("Ouvre %1 dans le navigateur").arg(tile.address);
+        return QStringLiteral("Ouvre %1 dans le navigateur").arg(tileAddress(tile));
     case TileAction::BroxenNotice:
     case TileAction::UlmiNotice:
         return QStringLiteral("Affiche le service à contacter");

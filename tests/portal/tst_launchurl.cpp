@@ -19,7 +19,7 @@ namespace {
 // Runs the action of an address tile holding `address`, as a click does.
 QFuture<void> launchThroughTile(const QString &address)
 {
-    const PortalTile tile{u"Adresse", u"images/none.png", TileAction::OpenAddress, address};
+    const PortalTile tile{u"Adresse", u"images/none.png", TileAction::OpenAddress, address, {}};
     PackageTileSource mapTiles;  // bound to the map tile's action only; never read here
     return tileAction(tile, nullptr, mapTiles)();
 }

@@ -1,0 +1,4 @@
+#include "PortalLog.h"
+
+// Warnings only.
+Q_LOGGING_CATEGORY(lcPortal, "koriv.portal", QtWarningMsg)
