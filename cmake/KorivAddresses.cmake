@@ -34,7 +34,11 @@ function(_koriv_address_tool out)
     if(NOT EXISTS "${dir}/CMakeCache.txt")
         # The host's compiler, even in a cross build: none of the toolchain.
         set(options -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE= -DKORIV_WERROR=${KORIV_WERROR})
-        if(NOT CMAKE_SCRIPT_MODE_FILE AND NOT CMAKE_CROSSCOMPILING)
+        if(CMAKE_SCRIPT_MODE_FILE)
+        elseif(CMAKE_CROSSCOMPILING)
+            find_program(KORIV_HOST_CXX NAMES c++ g++ clang++ REQUIRED NO_CMAKE_FIND_ROOT_PATH)
+            list(APPEND options -DCMAKE_CXX_COMPILER=${KORIV_HOST_CXX})
+        else()
             list(APPEND options -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER})
         endif()
         execute_process(COMMAND ${CMAKE_COMMAND} -S "${_koriv_address_root}/tools/addresscheck" -B "${dir}"
