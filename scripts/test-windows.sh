@@ -32,5 +32,8 @@ stage "Win32 units passed under wine"
 "$root/tests/windows/portal-under-wine.sh" "$build"
 stage "portal.exe passed under wine"
 
+"$root/tests/windows/print-addresses-under-wine.sh" "$build"
+stage "portal.exe --print-addresses passed under wine"
+
 "$root/tests/windows/installers-under-wine.sh" "$build"
 stage "installers passed under wine"

@@ -32,6 +32,9 @@ ls -l "$zip" "$nsis" "$msi"
 # --- ZIP ---
 unzip -q "$zip" -d "$out/zip"
 "$here/check-deployment.sh" "$out/zip/koriv-portal-$version-win64"
+for template in koriv-portal.admx fr-FR/koriv-portal.adml en-US/koriv-portal.adml; do
+    [ -f "$out/zip/koriv-portal-$version-win64/policy/$template" ] || fail "ZIP: no policy/$template"
+done
 
 source "$here/wine-session.sh"
 start_wine_session "$out"
@@ -67,6 +70,9 @@ starts_and_closes() {
 } >"$out/nsis-install.log" 2>&1 || fail "NSIS install: $(cat "$out/nsis-install.log")"
 [ -f "$install_dir/bin/koriv-portal.exe" ] || fail "NSIS: no bin/koriv-portal.exe installed"
 [ -f "$install_dir/Uninstall.exe" ] || fail "NSIS: no uninstaller"
+for template in koriv-portal.admx fr-FR/koriv-portal.adml en-US/koriv-portal.adml; do
+    [ -f "$install_dir/policy/$template" ] || fail "NSIS: no policy/$template installed"
+done
 [ -f "$menu/Vivevoz KORIV.lnk" ] || fail "NSIS: no Start-menu shortcut"
 [ -f "$menu/Uninstall.lnk" ] || fail "NSIS: no Start-menu uninstaller entry"
 "$here/check-deployment.sh" "$install_dir" >>"$out/nsis-install.log"
@@ -114,6 +120,9 @@ msiinfo export "$msi" Property | tr -d '\r' | grep -qx $'ALLUSERS\t1' || fail "M
 wine msiexec /i "$(windows_path "$msi")" /qn /l*v "$(windows_path "$out/msi-install.log")" \
     || fail "msiexec /i: $(tail -n 20 "$out/msi-install.log")"
 [ -f "$install_dir/bin/koriv-portal.exe" ] || fail "MSI: no bin/koriv-portal.exe installed"
+for template in koriv-portal.admx fr-FR/koriv-portal.adml en-US/koriv-portal.adml; do
+    [ -f "$install_dir/policy/$template" ] || fail "MSI: no policy/$template installed"
+done
 "$here/check-deployment.sh" "$install_dir"
 [ -n "$(find "$drive_c" -name 'Vivevoz KORIV.lnk' -path '*Start Menu*')" ] || fail "MSI: no Start-menu shortcut"
 starts_and_closes "$install_dir/bin/koriv-portal.exe"
@@ -122,6 +131,7 @@ echo "MSI: installed per machine, the installed portal starts and closes"
 wine msiexec /x "$(windows_path "$msi")" /qn /l*v "$(windows_path "$out/msi-uninstall.log")" \
     || fail "msiexec /x: $(tail -n 20 "$out/msi-uninstall.log")"
 [ ! -e "$install_dir/bin" ] || fail "MSI: left behind $(cd "$install_dir" && find . | head)"
+[ ! -e "$install_dir/policy" ] || fail "MSI: left behind $(cd "$install_dir" && find policy | head)"
 [ -z "$(find "$drive_c" -name 'Vivevoz KORIV.lnk' -path '*Start Menu*')" ] || fail "MSI: the shortcut is left"
 echo "MSI: uninstalled, nothing left"
 
