@@ -59,10 +59,36 @@ PolicyReading readPolicyFile(const std::string &path)
     return readPolicyContent(path, content);
 }
 
+namespace {
+
+using Accepted = std::vector<const PolicyValue *>;
+
+Accepted::iterator given(Accepted &accepted, std::string_view key)
+{
+    return std::find_if(accepted.begin(), accepted.end(), [key](const PolicyValue *v) { return v->key == key; });
+}
+
+// The whole set: the accepted policy values over the built-in addresses.
+std::vector<PlacedAddress> placedSet(const std::vector<AddressInUse> &builtIn, Accepted &accepted)
+{
+    std::vector<PlacedAddress> set;
+    for (const AddressInUse &address : builtIn) {
+        const std::string_view key = findTile(address.key)->key;
+        const auto value = given(accepted, key);
+        if (value == accepted.end())
+            set.push_back({key, address.value, "as built in"});
+        else
+            set.push_back({key, (*value)->value, (*value)->origin});
+    }
+    return set;
+}
+
+} // namespace
+
 AddressesInUse applyPolicy(const std::vector<AddressInUse> &builtIn, const PolicyReading &policy)
 {
     AddressesInUse result{builtIn, policy.warnings};
-    std::vector<const PolicyValue *> accepted;
+    Accepted accepted;
     for (const PolicyValue &value : policy.values) {
         const AddressTile *tile = findTile(value.key);
         if (!tile)
@@ -73,40 +99,24 @@ AddressesInUse applyPolicy(const std::vector<AddressInUse> &builtIn, const Polic
             accepted.push_back(&value);
     }
     // The rules across addresses: while the set breaks one, the policy value
-    // that brought the fault in goes, the one at fault if it came from the
-    // policy, else the one it clashes with (site's, for its domain).
-    for (;;) {
-        std::vector<PlacedAddress> set;
-        for (const AddressInUse &address : builtIn) {
-            const auto given = std::find_if(accepted.begin(), accepted.end(),
-                                            [&address](const PolicyValue *v) { return v->key == address.key; });
-            if (given == accepted.end())
-                set.push_back({findTile(address.key)->key, address.value, "as built in"});
-            else
-                set.push_back({findTile(address.key)->key, (*given)->value, (*given)->origin});
+    // that brought the fault in goes: the one at fault if the policy gave it,
+    // else the one it clashes with (the host it repeats, or site's domain).
+    // The built-in set alone passed them at build time, so this ends.
+    while (const std::optional<SetFault> fault = checkHosts(placedSet(builtIn, accepted))) {
+        auto culprit = given(accepted, fault->key);
+        std::string rule = fault->rule;
+        if (culprit == accepted.end()) {
+            culprit = given(accepted, fault->clashesWith);
+            rule = "the built-in " + tileName(*findTile(fault->key)) + " would break a rule: " + rule;
         }
-        const std::optional<SetFault> fault = checkHosts(set);
-        if (!fault)
+        if (culprit == accepted.end())
             break;
-        const auto fromPolicy = [&accepted](std::string_view key) {
-            return std::find_if(accepted.begin(), accepted.end(), [key](const PolicyValue *v) { return v->key == key; });
-        };
-        auto culprit = fromPolicy(fault->key);
-        if (culprit == accepted.end())
-            culprit = fromPolicy(fault->clashesWith);
-        if (culprit == accepted.end())
-            break;  // the built-in set is checked at build time: not reached
-        const std::string rule = (*culprit)->key == fault->key
-                                     ? fault->rule
-                                     : "the built-in " + tileName(*findTile(fault->key)) + " would break a rule: " + fault->rule;
         result.warnings.push_back(warning((*culprit)->where, rule));
         accepted.erase(culprit);
     }
     for (AddressInUse &address : result.addresses) {
-        for (const PolicyValue *value : accepted) {
-            if (value->key == address.key)
-                address = {value->key, value->value, value->source};
-        }
+        if (const auto value = given(accepted, address.key); value != accepted.end())
+            address = {(*value)->key, (*value)->value, (*value)->source};
     }
     return result;
 }
