@@ -3,12 +3,15 @@
 # into their folders beside it, then every DLL that the executable and those
 # plugins import, found by reading their import tables with objdump, is copied
 # next to it. DLLs that Windows itself provides are not found in the search
-# folders and stay behind.
+# folders and stay behind. Last, every .exe and .dll of the folder is stripped
+# and, given a SIGN command, signed (so the installers, which install again
+# on their own, get the same files).
 #
-#   koriv_deploy_windows_runtime(TARGET <exe> DESTINATION <dir> PLUGINS <target>...)
+#   koriv_deploy_windows_runtime(TARGET <exe> DESTINATION <dir> PLUGINS <target>...
+#                                [SIGN <command>...])
 
 function(koriv_deploy_windows_runtime)
-    cmake_parse_arguments(ARG "" "TARGET;DESTINATION" "PLUGINS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TARGET;DESTINATION" "PLUGINS;SIGN" ${ARGN})
 
     set(plugin_files)
     foreach(plugin IN LISTS ARG_PLUGINS)
@@ -38,7 +41,27 @@ function(koriv_deploy_windows_runtime)
             OBJDUMP \"${CMAKE_OBJDUMP}\"
             DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${ARG_DESTINATION}\"
             WORK_DIR \"${CMAKE_CURRENT_BINARY_DIR}/deploy-dlls\")
+        koriv_finish_windows_binaries(
+            DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${ARG_DESTINATION}\"
+            STRIP \"${CMAKE_STRIP}\"
+            SIGN \"${ARG_SIGN}\")
     ")
+endfunction()
+
+# At install time: strips every .exe and .dll under DIRECTORY (the runtime
+# DLLs come with their symbols and debug sections, libstdc++ 22 MB of them),
+# then signs them all with one run of the SIGN command.
+function(koriv_finish_windows_binaries)
+    cmake_parse_arguments(ARG "" "DIRECTORY;STRIP" "SIGN" ${ARGN})
+    file(GLOB_RECURSE binaries "${ARG_DIRECTORY}/*.exe" "${ARG_DIRECTORY}/*.dll")
+    foreach(binary IN LISTS binaries)
+        execute_process(COMMAND "${ARG_STRIP}" --strip-all "${binary}" COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+    if(ARG_SIGN)
+        execute_process(COMMAND ${ARG_SIGN} ${binaries} COMMAND_ERROR_IS_FATAL ANY)
+        list(LENGTH binaries count)
+        message(STATUS "Signed: ${count} files")
+    endif()
 endfunction()
 
 # At install time: resolves and copies the DLLs. Windows matches DLL names
