@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds koriv-portal.exe and its tests for 64-bit Windows with MinGW-w64
 # against the cached Qt for Windows (built first when missing), then deploys
-# the executable with the DLLs and plugins it needs into $WIN_BUILD_DIR/dist.
+# the executable with the DLLs and plugins it needs into $WIN_BUILD_DIR/dist,
+# stripped and signed (packaging/windows/sign.sh says where the key comes from).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${WIN_BUILD_DIR:-$root/build-windows}"
@@ -12,7 +13,7 @@ start=$SECONDS
 # The host compiler and libdeflate too: the map tiler is built for this machine.
 "$root/scripts/install-deps.sh" g++ make libdeflate-dev \
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
-    nsis wixl msitools wine64
+    nsis wixl msitools wine64 osslsigncode openssl
 "$root/scripts/build-qt-windows.sh"
 libdeflate="${KORIV_LIBDEFLATE_WINDOWS:-${XDG_CACHE_HOME:-$HOME/.cache}/koriv/libdeflate-mingw64}"
 KORIV_LIBDEFLATE_WINDOWS="$libdeflate" "$root/scripts/build-libdeflate-windows.sh"
@@ -37,4 +38,10 @@ echo "windows: built after $((SECONDS - start)) s"
 rm -rf "$build/dist"
 cmake --install "$build"
 "$root/tests/windows/check-deployment.sh" "$build/dist"
+# Signed with the organisation's key, verified against its root
+# (KORIV_SIGN_ROOT); else with the build's test certificate, against its root.
+"$root/tests/windows/check-signatures.sh" "${KORIV_SIGN_ROOT:-$build/test-signing/root.crt}" \
+    "$build/dist" "$build/packaging-helpers/koriv-shortcut-id.exe" >"$build/signatures.log" \
+    || { cat "$build/signatures.log" >&2; exit 1; }
+echo "windows: $(grep -c '^signed: ' "$build/signatures.log") files signed and verified, a changed byte detected"
 echo "windows: deployed into $build/dist after $((SECONDS - start)) s"
