@@ -3,8 +3,10 @@
 # (scripts/build-windows.sh), then runs under wine
 #  1. the Qt test suite, through CTest, headless (offscreen platform);
 #  2. the Win32 units' own test (scripts/test-windows-unit.sh);
-#  3. the deployed koriv-portal.exe on Xvfb, clicked as a person would;
-#  4. the ZIP, NSIS and MSI packages, installed and removed silently.
+#  3. the deployed koriv-portal.exe on Xvfb, clicked as a person would, and
+#     started from a folder of DLLs, none of which it may load;
+#  4. the ZIP, NSIS and MSI packages, signed, installed, upgraded and removed
+#     silently.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${WIN_BUILD_DIR:-$root/build-windows}"
@@ -34,6 +36,9 @@ stage "portal.exe passed under wine"
 
 "$root/tests/windows/print-addresses-under-wine.sh" "$build"
 stage "portal.exe --print-addresses passed under wine"
+
+"$root/tests/windows/cwd-dlls-under-wine.sh" "$build"
+stage "no DLL loaded from the current directory"
 
 "$root/tests/windows/installers-under-wine.sh" "$build"
 stage "installers passed under wine"

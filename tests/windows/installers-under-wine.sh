@@ -6,7 +6,14 @@
 #    AppUserModelID) and the uninstaller in place, the installed exe starts,
 #    and the uninstaller removes everything;
 #  - MSI: per machine, `msiexec /i … /qn` installs and `msiexec /x … /qn`
-#    removes it.
+#    removes it;
+#  - the setup exe, its uninstaller and the MSI are signed and verify;
+#  - then one table of fleet cases (upgrade, same-version rebuild, downgrade,
+#    in use, removal, one installer over the other), each row with the
+#    entries in installed programs and the files left, in
+#    <build-windows>/installers/cases.txt.
+# The other versions are small packages of the same .wxs: the portal's exe
+# and a file of their own, so that what an upgrade leaves behind shows.
 # Usage: installers-under-wine.sh <build-windows folder>
 # Logs are left in <build-windows>/installers/.
 set -euo pipefail
@@ -25,9 +32,34 @@ version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 zip="$build/koriv-portal-$version-win64.zip"
 nsis="$build/koriv-portal-$version-win64.exe"
 msi="$build/koriv-portal-$version-win64.msi"
-"$root/packaging/windows/make-msi.sh" "$build/dist" "$msi" "$version" >"$out/wixl.log" 2>&1 \
-    || fail "wixl: $(cat "$out/wixl.log")"
+site="$(cat "$build/packaging-helpers/site-address.txt")"
+test_root="${KORIV_SIGN_ROOT:-$build/test-signing/root.crt}"
+sign=("$root/packaging/windows/sign.sh" "$build/test-signing")
+# make_msi <dist> <output> <version>
+make_msi() {
+    "$root/packaging/windows/make-msi.sh" "$1" "$2" "$3" "$site" "${sign[@]}" >>"$out/wixl.log" 2>&1 \
+        || fail "wixl: $(cat "$out/wixl.log")"
+}
+make_msi "$build/dist" "$msi" "$version"
 ls -l "$zip" "$nsis" "$msi"
+
+# The other versions: an older one, a rebuild of this one, both small.
+older="$(awk -F. '{ if ($3 > 0) print $1 "." $2 "." $3 - 1
+                    else if ($2 > 0) print $1 "." $2 - 1 ".99"
+                    else print $1 - 1 ".99.99" }' <<<"$version")"
+for payload in older rebuilt; do
+    mkdir -p "$out/$payload/bin"
+    cp "$build/dist/bin/koriv-portal.exe" "$out/$payload/bin/"
+    echo "$payload" >"$out/$payload/bin/only-in-$payload.txt"
+done
+make_msi "$out/older" "$out/older.msi" "$older"
+make_msi "$out/rebuilt" "$out/rebuilt.msi" "$version"
+cp "$msi" "$out/again.msi"
+make_msi "$build/dist" "$out/again.msi" "$version"
+
+"$here/check-signatures.sh" "$test_root" "$nsis" "$msi" "$out/older.msi" >"$out/signatures.log" \
+    || fail "signatures: $(cat "$out/signatures.log")"
+echo "signatures: the setup exe and the MSIs verify against the test root"
 
 # --- ZIP ---
 unzip -q "$zip" -d "$out/zip"
@@ -41,20 +73,66 @@ start_wine_session "$out"
 drive_c="$WINEPREFIX/drive_c"
 install_dir="$drive_c/Program Files/Vivevoz KORIV"
 menu="$drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/Vivevoz KORIV"
-uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vivevoz KORIV'
+uninstalls='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall'
+uninstall_key="$uninstalls\Vivevoz KORIV"
+product_key='HKLM\Software\KORIV\Vivevoz KORIV'
+cases="$out/cases.txt"
 
-# Starts an installed exe on the display and closes it again.
-starts_and_closes() {
-    local exe="$1" pid window status=0
-    wine "$exe" >"$out/installed-portal.log" 2>&1 &
-    pid=$!
-    window="$(timeout 120 xdotool search --sync --onlyvisible --name '^Vivevoz KORIV$' | head -n1)" \
+# The entries of installed programs named Vivevoz KORIV, one a line:
+# key, DisplayVersion, Publisher, InstallLocation, and the other ARP fields.
+arp_entries() {
+    wine reg query "$uninstalls" /s 2>/dev/null | tr -d '\r' | awk '
+        /^HKEY_/ { flush(); key = $0; sub(/.*\\/, "", key); delete v; next }
+        /^    [A-Za-z]+    REG_/ { name = $1; sub(/^    [A-Za-z]+    REG_[A-Z_]+    /, ""); v[name] = $0 }
+        function flush() {
+            if (v["DisplayName"] == "Vivevoz KORIV")
+                printf "%s version=%s publisher=%s location=%s help=%s about=%s nomodify=%s norepair=%s\n",
+                    key, v["DisplayVersion"], v["Publisher"], v["InstallLocation"], v["HelpLink"],
+                    v["URLInfoAbout"], v["NoModify"], v["NoRepair"]
+        }
+        END { flush() }'
+}
+installed_files() { [ -d "$install_dir" ] && (cd "$install_dir" && find . -type f | sed 's|^\./||' | sort) || true; }
+# Writes one row of the table: its name, what was run and its exit code, the
+# entries and the files left.
+row() {
+    local name="$1" ran="$2"
+    {
+        echo "## $name"
+        echo "ran: $ran"
+        echo "entries: $(arp_entries | wc -l)"
+        arp_entries | sed 's/^/  /'
+        echo "files: $(installed_files | wc -l)$(installed_files | grep -E 'only-in-|koriv-tiles|Uninstall' | sed 's/^/, /' | tr -d '\n')"
+        echo
+    } >>"$cases"
+}
+# msiexec's exit code, as wine hands it on: its low byte only (1603, a
+# refused or failed install, reads 67; 1638 reads 102).
+msi_install() {
+    local status=0
+    wine msiexec /i "$(windows_path "$1")" /qn /l*v "$(windows_path "$out/$2.log")" || status=$?
+    echo "$status"
+}
+
+# Starts an installed exe on the display (portal_pid, portal_window) and
+# closes it again.
+start_portal() {
+    wine "$1" >"$out/installed-portal.log" 2>&1 &
+    portal_pid=$!
+    portal_window="$(timeout 120 xdotool search --sync --onlyvisible --name '^Vivevoz KORIV$' | head -n1)" \
         || fail "the installed portal showed no window"
-    xdotool windowfocus --sync "$window"
-    xdotool key --window "$window" alt+F4
-    timeout 60 tail --pid="$pid" -f /dev/null || fail "the installed portal did not close"
-    wait "$pid" || status=$?
+}
+close_portal() {
+    local status=0
+    xdotool windowfocus --sync "$portal_window"
+    xdotool key --window "$portal_window" alt+F4
+    timeout 60 tail --pid="$portal_pid" -f /dev/null || fail "the installed portal did not close"
+    wait "$portal_pid" || status=$?
     [ "$status" -eq 0 ] || fail "the installed portal exited with $status"
+}
+starts_and_closes() {
+    start_portal "$1"
+    close_portal
 }
 
 # --- NSIS ---
@@ -96,6 +174,21 @@ fi
 
 starts_and_closes "$install_dir/bin/koriv-portal.exe"
 echo "NSIS: the installed portal starts and closes"
+"$here/check-signatures.sh" "$test_root" "$install_dir/Uninstall.exe" >>"$out/signatures.log" \
+    || fail "signatures: $(cat "$out/signatures.log")"
+echo "NSIS: the uninstaller it wrote is signed"
+echo "version information of $(basename "$nsis"):" >>"$out/nsis-install.log"
+strings -el "$nsis" | grep -A1 -x -E 'ProductName|FileVersion|ProductVersion|CompanyName' >>"$out/nsis-install.log" || true
+strings -el "$nsis" | grep -qx "$version" || fail "NSIS: the setup exe carries no version information"
+
+# The MSI over the NSIS install: refused, the NSIS install left as it was.
+status="$(msi_install "$msi" msi-over-nsis)"
+row "NSIS then MSI" "msiexec /i (exit $status)"
+[ "$status" -ne 0 ] || fail "NSIS then MSI: the MSI installed over the NSIS install"
+[ "$(arp_entries | wc -l)" -eq 1 ] || fail "NSIS then MSI: $(arp_entries)"
+[ -f "$install_dir/Uninstall.exe" ] && [ -f "$install_dir/bin/koriv-portal.exe" ] \
+    || fail "NSIS then MSI: the NSIS install was changed"
+echo "NSIS then MSI: refused, one entry"
 
 {
     echo "# wine Uninstall.exe /S"
@@ -113,6 +206,8 @@ echo "NSIS: the installed portal starts and closes"
 [ ! -e "$install_dir" ] || fail "NSIS: left behind $(cd "$install_dir" && find . | head)"
 [ ! -e "$menu" ] || fail "NSIS: the Start-menu folder is left"
 if wine reg query "$uninstall_key" >/dev/null 2>&1; then fail "NSIS: the uninstall entry is left"; fi
+if wine reg query "$product_key" >/dev/null 2>&1; then fail "NSIS: $product_key is left"; fi
+row "NSIS removal" "Uninstall.exe /S"
 echo "NSIS: uninstalled, nothing left"
 
 # --- MSI ---
@@ -128,12 +223,98 @@ done
 starts_and_closes "$install_dir/bin/koriv-portal.exe"
 echo "MSI: installed per machine, the installed portal starts and closes"
 
+msiinfo export "$msi" Property | tr -d '\r' >"$out/msi-properties.txt"
+for property in ARPPRODUCTICON ARPNOMODIFY ARPNOREPAIR MsiLogging; do
+    grep -q "^$property"$'\t' "$out/msi-properties.txt" || fail "MSI: no $property"
+done
+for property in ARPHELPLINK ARPURLINFOABOUT; do
+    grep -qx "$property"$'\t'"$site" "$out/msi-properties.txt" || fail "MSI: $property is not $site"
+done
+grep -qx $'ProductLanguage\t1036' "$out/msi-properties.txt" || fail "MSI: ProductLanguage is not 1036"
+msiinfo suminfo "$msi" | grep -qx 'Template: x64;1036' || fail "MSI: its Template is not x64;1036"
+msiinfo export "$msi" MsiShortcutProperty | grep -q $'\tKORIV.VivevozKORIV' || fail "MSI: the shortcut has no AppUserModelID"
+entry="$(arp_entries)"
+grep -q "publisher=KORIV location=C:\\\\Program Files\\\\Vivevoz KORIV\\\\ help=$site about=$site nomodify=0x1 norepair=0x1" <<<"$entry" \
+    || fail "MSI: its entry in installed programs lacks a field: $entry"
+
 wine msiexec /x "$(windows_path "$msi")" /qn /l*v "$(windows_path "$out/msi-uninstall.log")" \
     || fail "msiexec /x: $(tail -n 20 "$out/msi-uninstall.log")"
-[ ! -e "$install_dir/bin" ] || fail "MSI: left behind $(cd "$install_dir" && find . | head)"
-[ ! -e "$install_dir/policy" ] || fail "MSI: left behind $(cd "$install_dir" && find policy | head)"
-[ -z "$(find "$drive_c" -name 'Vivevoz KORIV.lnk' -path '*Start Menu*')" ] || fail "MSI: the shortcut is left"
+removed_cleanly() {
+    [ ! -e "$install_dir" ] || fail "$1: left behind $(cd "$install_dir" && find . | head)"
+    [ -z "$(find "$drive_c" -name 'Vivevoz KORIV.lnk' -path '*Start Menu*')" ] || fail "$1: the shortcut is left"
+    if wine reg query "$product_key" >/dev/null 2>&1; then fail "$1: $product_key is left"; fi
+    [ -z "$(arp_entries)" ] || fail "$1: entries left: $(arp_entries)"
+}
+removed_cleanly "MSI"
 echo "MSI: uninstalled, nothing left"
+
+# --- The fleet cases, as one table ---
+# expect_entry <row> <version>: one entry in installed programs, of that version.
+expect_entry() {
+    [ "$(arp_entries | wc -l)" -eq 1 ] || fail "$1: entries: $(arp_entries)"
+    arp_entries | grep -q " version=$2 " || fail "$1: not version $2: $(arp_entries)"
+}
+status="$(msi_install "$out/older.msi" older)"
+[ "$status" -eq 0 ] || fail "the older version did not install: $(tail -n 20 "$out/older.log")"
+row "older version ($older) installed" "msiexec /i older.msi (exit $status)"
+
+status="$(msi_install "$msi" upgrade)"
+row "upgrade $older -> $version" "msiexec /i (exit $status)"
+[ "$status" -eq 0 ] || fail "upgrade: $(tail -n 20 "$out/upgrade.log")"
+expect_entry upgrade "$version"
+[ ! -e "$install_dir/bin/only-in-older.txt" ] || fail "upgrade: the older version's file is left"
+[ -f "$install_dir/bin/koriv-tiles.pak" ] || fail "upgrade: the new files are missing"
+echo "upgrade: one entry, the new files, none of the old"
+
+# In use: the portal runs from the folder while a rebuild of its version
+# goes over it. Windows Installer's Restart Manager would close it (the
+# portal ends on the session-end messages it sends); wine locks no file and
+# has no Restart Manager, so here the files are replaced under it.
+start_portal "$install_dir/bin/koriv-portal.exe"
+status="$(msi_install "$out/again.msi" in-use)"
+running=no
+kill -0 "$portal_pid" 2>/dev/null && running=yes
+row "in use (rebuild over a running portal)" "msiexec /i (exit $status), portal still running: $running"
+[ "$status" -eq 0 ] || fail "in use: $(tail -n 20 "$out/in-use.log")"
+expect_entry "in use" "$version"
+[ "$running" = no ] || close_portal
+echo "in use: installed over the running portal, one entry (portal still running: $running)"
+
+status="$(msi_install "$out/rebuilt.msi" rebuild)"
+row "same-version rebuild" "msiexec /i rebuilt.msi (exit $status)"
+[ "$status" -eq 0 ] || fail "rebuild: $(tail -n 20 "$out/rebuild.log")"
+expect_entry rebuild "$version"
+[ -f "$install_dir/bin/only-in-rebuilt.txt" ] || fail "rebuild: its own file is missing"
+[ ! -e "$install_dir/bin/koriv-tiles.pak" ] || fail "rebuild: the replaced build's files are left"
+echo "same-version rebuild: one entry, the new files, none of the old"
+
+status="$(msi_install "$out/older.msi" downgrade)"
+row "downgrade $version -> $older" "msiexec /i older.msi (exit $status)"
+[ "$status" -ne 0 ] || fail "downgrade: the older version installed"
+expect_entry downgrade "$version"
+[ -f "$install_dir/bin/only-in-rebuilt.txt" ] || fail "downgrade: the installed files changed"
+echo "downgrade: refused, the installed version kept"
+
+status=0
+wine msiexec /x "$(windows_path "$out/rebuilt.msi")" /qn /l*v "$(windows_path "$out/removal.log")" || status=$?
+row "MSI removal" "msiexec /x (exit $status)"
+[ "$status" -eq 0 ] || fail "removal: $(tail -n 20 "$out/removal.log")"
+removed_cleanly removal
+echo "removal: no folder, shortcut, key or entry left"
+
+# The NSIS installer over the MSI install: refused, the MSI's install kept.
+status="$(msi_install "$msi" msi-before-nsis)"
+[ "$status" -eq 0 ] || fail "MSI then NSIS: the MSI did not install"
+status=0
+wine "$nsis" /S || status=$?
+row "MSI then NSIS" "setup /S (exit $status)"
+[ "$status" -ne 0 ] || fail "MSI then NSIS: the NSIS installer went over the MSI install"
+expect_entry "MSI then NSIS" "$version"
+[ ! -e "$install_dir/Uninstall.exe" ] || fail "MSI then NSIS: the NSIS installer wrote its uninstaller"
+wine msiexec /x "$(windows_path "$msi")" /qn || fail "MSI then NSIS: the MSI did not uninstall"
+removed_cleanly "MSI then NSIS"
+echo "MSI then NSIS: refused, one entry; the MSI then removed cleanly"
+echo "cases: $cases"
 
 # The installers' Start-menu entries belong to Windows: wine must not have
 # copied them into the Linux desktop's menus (the session's own folders).
