@@ -155,6 +155,8 @@ done
 [ -f "$menu/Uninstall.lnk" ] || fail "NSIS: no Start-menu uninstaller entry"
 "$here/check-deployment.sh" "$install_dir" >>"$out/nsis-install.log"
 echo "NSIS: installed; files, Start menu and uninstall entry in installers/nsis-install.log"
+arp_entries | grep -q " publisher=KORIV location=C:.*Vivevoz KORIV help=$site about=$site " \
+    || fail "NSIS: its entry in installed programs lacks a field: $(arp_entries)"
 
 # The shortcut's AppUserModelID, read back through the shell. Wine stores no
 # property in a shortcut (its IPropertyStore on links accepts and forgets):
@@ -189,6 +191,42 @@ row "NSIS then MSI" "msiexec /i (exit $status)"
 [ -f "$install_dir/Uninstall.exe" ] && [ -f "$install_dir/bin/koriv-portal.exe" ] \
     || fail "NSIS then MSI: the NSIS install was changed"
 echo "NSIS then MSI: refused, one entry"
+
+# The same setup again: the installed copy is removed by its own
+# uninstaller first, and one entry stays.
+status=0
+wine "$nsis" /S || status=$?
+row "NSIS rebuild over itself" "setup /S (exit $status)"
+[ "$status" -eq 0 ] || fail "NSIS again: exit $status"
+[ "$(arp_entries | wc -l)" -eq 1 ] || fail "NSIS again: $(arp_entries)"
+[ -f "$install_dir/Uninstall.exe" ] && [ -f "$install_dir/bin/koriv-portal.exe" ] || fail "NSIS again: files missing"
+echo "NSIS again: one entry, installed again"
+
+# The setup over a running portal: it closes the portal's window first
+# (wine would replace the files anyway; the portal must have ended, with 0).
+start_portal "$install_dir/bin/koriv-portal.exe"
+status=0
+wine "$nsis" /S || status=$?
+running=no
+kill -0 "$portal_pid" 2>/dev/null && running=yes
+row "NSIS over a running portal" "setup /S (exit $status), portal still running: $running"
+[ "$status" -eq 0 ] || fail "NSIS in use: exit $status"
+[ "$running" = no ] || fail "NSIS in use: the running portal was not closed"
+portal_status=0
+wait "$portal_pid" || portal_status=$?
+[ "$portal_status" -eq 0 ] || fail "NSIS in use: the portal ended with $portal_status"
+[ "$(arp_entries | wc -l)" -eq 1 ] || fail "NSIS in use: $(arp_entries)"
+echo "NSIS in use: the running portal closed (exit 0), installed again, one entry"
+
+# A newer version installed (its entry says so): this setup refuses.
+wine reg add "$uninstall_key" /v DisplayVersion /d 99.0.0 /f >/dev/null
+status=0
+wine "$nsis" /S || status=$?
+row "NSIS downgrade 99.0.0 -> $version" "setup /S (exit $status)"
+[ "$status" -ne 0 ] || fail "NSIS downgrade: the setup went over a newer version"
+arp_entries | grep -q " version=99.0.0 " || fail "NSIS downgrade: the newer entry changed: $(arp_entries)"
+wine reg add "$uninstall_key" /v DisplayVersion /d "$version" /f >/dev/null
+echo "NSIS downgrade: refused, the newer version kept"
 
 {
     echo "# wine Uninstall.exe /S"
