@@ -32,7 +32,9 @@ Page *homePage()
     auto *mapTiles = new PackageTileSource;
     auto *grid = new CustomScrollViewPage(*mapTiles);
     mapTiles->setParent(grid);
-    return new Page(KorivPortal::title.toString(), TopBar::TitlePlacement::Centred, grid);
+    auto *page = new Page(KorivPortal::title.toString(), TopBar::TitlePlacement::Centred, grid);
+    page->setFocusProxy(grid);  // the window opens with the focus on the first tile
+    return page;
 }
 
 bool gridFits(int width, int height)

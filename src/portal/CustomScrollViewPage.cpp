@@ -56,8 +56,11 @@ CustomScrollViewPage::CustomScrollViewPage(TileSource &mapTiles, QWidget *parent
         tap->setAccessibleDescription(tileDescription(spec));
         if (spec.action == TileAction::OpenAddress)
             tap->setToolTip(tileAddress(spec));
+        tap->installEventFilter(this);
     }
     setWidget(grid);
+    // The page's focus, when it is shown, lands on the first tile.
+    setFocusProxy(m_tiles[0]->tapArea());
 
     // The internal scroll bar stays hidden and keeps doing the scrolling (wheel,
     // keys, focus following); the visible one mirrors it over the margin.
@@ -88,6 +91,48 @@ void CustomScrollViewPage::keyPressEvent(QKeyEvent *event)
         return;
     }
     QScrollArea::keyPressEvent(event);
+}
+
+bool CustomScrollViewPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int index = tileIndexOf(watched);
+        if (index >= 0 && moveFocus(index, *static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return QScrollArea::eventFilter(watched, event);
+}
+
+int CustomScrollViewPage::tileIndexOf(const QObject *tap) const
+{
+    for (size_t i = 0; i < m_tiles.size(); ++i) {
+        if (m_tiles[i]->tapArea() == tap)
+            return int(i);
+    }
+    return -1;
+}
+
+// Up and Down go to the tile above or below, in the same column, and stay
+// put at the grid's edges; Left and Right are left to the tap area, which
+// steps through the tiles in order. An arrow with a modifier means another
+// command (Alt+Left is Back) and never moves between tiles. Returns whether
+// the key was taken.
+bool CustomScrollViewPage::moveFocus(int from, const QKeyEvent &key)
+{
+    const int arrow = key.key();
+    if (arrow != Qt::Key_Up && arrow != Qt::Key_Down && arrow != Qt::Key_Left && arrow != Qt::Key_Right)
+        return false;
+    if (key.modifiers() & ~Qt::KeypadModifier)
+        return true;
+    if (arrow == Qt::Key_Left || arrow == Qt::Key_Right)
+        return false;
+    const int to = from + (arrow == Qt::Key_Up ? -GridMetrics::columns : GridMetrics::columns);
+    if (to >= 0 && to < int(m_tiles.size())) {
+        TapArea *tap = m_tiles[size_t(to)]->tapArea();
+        tap->setFocus(Qt::TabFocusReason);
+        ensureWidgetVisible(tap);
+    }
+    return true;
 }
 
 void CustomScrollViewPage::layOutGrid()

@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QKeyEvent;
 class QScrollBar;
 
 namespace koriv {
@@ -16,7 +17,9 @@ class TileSource;
 // The home page's body: the service tiles in a four-column grid of
 // square cells that follows the body's width, scrolling vertically when it is
 // taller than the body. The scroll bar is laid over the right outer margin, so
-// its appearing never changes the width the cells are computed from.
+// its appearing never changes the width the cells are computed from. The
+// arrows move the focus between tiles, Up and Down by rows; the first tile
+// takes the focus given to the page.
 class CustomScrollViewPage : public QScrollArea
 {
     Q_OBJECT
@@ -28,10 +31,13 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     friend struct CustomScrollViewPageTestAccess;
 
+    int tileIndexOf(const QObject *tap) const;
+    bool moveFocus(int from, const QKeyEvent &key);
     void layOutGrid();
     void syncScrollBar();
 

@@ -17,12 +17,11 @@ BackGestures::BackGestures(PageStack *stack)
     m_back->setShortcutContext(Qt::WindowShortcut);
     // Holding the keys goes back one page, as one click on the back control does.
     m_back->setAutoRepeat(false);
-    m_back->setEnabled(false);
+    // Always enabled: where there is nothing to go back to (the home page, a
+    // dialog) the keys do nothing, rather than reaching the focused widget as
+    // a plain arrow that would move the focus.
     stack->addAction(m_back);
     connect(m_back, &QAction::triggered, stack, &PageStack::goBack);
-    // Disabled while there is nothing to go back to, so the keys reach the
-    // focused widget (an open dialog's button, say) as if they were unbound.
-    connect(stack, &PageStack::changed, this, [this] { m_back->setEnabled(m_stack->canGoBack()); });
     // The mouse's side buttons are watched on the window itself, before any
     // widget under the pointer sees (and perhaps swallows) them. The window
     // exists once the stack is shown.
