@@ -3,6 +3,7 @@
 #include "FirstFrame.h"
 #include "Page.h"
 #include "PageStack.h"
+#include "SingleInstance.h"
 #include "UncaughtErrors.h"
 
 #ifdef KORIV_BENCH
@@ -87,6 +88,10 @@ int runApplication(const std::function<AppDescription()> &build)
 #ifdef Q_OS_LINUX
     display.reset();  // Qt holds its own connection now
 #endif
+    // A second start on this display only brings the first one forward.
+    SingleInstance instance(SingleInstance::keyForThisDisplay());
+    if (!instance.isFirst())
+        return 0;
 
     const AppDescription app = build();
     const std::unique_ptr<PageStack> window = createMainWindow(app);
@@ -102,6 +107,7 @@ int runApplication(const std::function<AppDescription()> &build)
         probeFirstFrame(window.get());
 #endif
     window->show();
+    instance.serve(window.get());
     return application.exec();
 }
 

@@ -53,6 +53,8 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app);
 // screen with its minimum size, and runs the event loop until the window
 // closes. Command-line arguments are not read. On Linux, returns 1 with a
 // line on stderr, before starting Qt, when the X display cannot be reached.
+// When the portal already runs in this session on this display, brings its
+// window to the front instead and returns 0 (SingleInstance).
 int runApplication(const std::function<AppDescription()> &build);
 
 } // namespace koriv
