@@ -40,5 +40,8 @@ stage "portal.exe --print-addresses passed under wine"
 "$root/tests/windows/cwd-dlls-under-wine.sh" "$build"
 stage "no DLL loaded from the current directory"
 
+"$root/tests/windows/second-instance-under-wine.sh" "$build"
+stage "a second portal.exe under wine brought the first forward"
+
 "$root/tests/windows/installers-under-wine.sh" "$build"
 stage "installers passed under wine"

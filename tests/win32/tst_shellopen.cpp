@@ -1,15 +1,19 @@
 // The Win32 units of the portal, run on Windows or under wine: the shell's
 // handler query and open (ShellOpen), the worker pool that keeps them off the
-// caller's thread (ShellWorkers), the taskbar identity (AppIdentity) and the
-// executable's resources. Plain C++, no Qt. Prints "N passed, N failed" and
+// caller's thread (ShellWorkers), the taskbar identity (AppIdentity), the
+// claim on the session (SessionInstance) and the executable's resources. Plain C++, no Qt. Prints "N passed, N failed" and
 // exits non-zero when a check failed.
 //
 // Run with "--handler FILE ADDRESS", it is the handler of a scheme registered
-// for the test: it writes ADDRESS to FILE as UTF-8 and exits.
+// for the test: it writes ADDRESS to FILE as UTF-8 and exits. Run with
+// "--later-start NAME", it is a later start of a portal claiming NAME: it
+// exits with 0 once the first start answered its request to come forward, 2
+// when it finds itself first, 1 when no one answered.
 
 #include "launcher/win32/ShellOpen.h"
 #include "launcher/win32/ShellWorkers.h"
 #include "win32/AppIdentity.h"
+#include "win32/SessionInstance.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -277,6 +281,70 @@ void testResources()
     }
 }
 
+// Runs this executable as a later start claiming `name`, pumping this
+// thread's messages meanwhile as the portal's event loop does; its exit code.
+DWORD runLaterStart(const std::wstring &name)
+{
+    std::wstring command = L"\"" + modulePath() + L"\" --later-start " + name;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        return DWORD(-1);
+    const ULONGLONG deadline = GetTickCount64() + 20000;
+    while (MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 100, QS_ALLINPUT) != WAIT_OBJECT_0
+           && GetTickCount64() < deadline) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    DWORD code = DWORD(-1);
+    if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    else
+        TerminateProcess(process.hProcess, 3);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
+void testSessionInstance()
+{
+    const std::wstring name = L"KORIV.Test." + std::to_wstring(GetCurrentProcessId());
+    {
+        SessionInstance first(name);
+        check(first.isFirst(), "the first claim of a name is the first");
+        SessionInstance again(name);
+        check(!again.isFirst(), "a second claim of the same name is not");
+        SessionInstance other(name + L".other");
+        check(other.isFirst(), "a claim of another name is a first of its own");
+        check(!again.askFirstToShow(300), "before the first serves a window, asking it gets no answer");
+
+        // Without a display (wine run headless) no visible window can be
+        // made; the message window still can. The deployed portal's window
+        // is restored on a display by tests/windows/second-instance-under-wine.sh.
+        HWND window = CreateWindowExW(0, L"STATIC", L"Vivevoz KORIV test", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200,
+                                      nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (window) {
+            ShowWindow(window, SW_SHOWMINNOACTIVE);
+            check(IsIconic(window), "a window to bring forward, minimised");
+        } else {
+            std::printf("SKIP a minimised window to bring forward: no display\n");
+        }
+        check(first.serve(window), "the first serves it");
+        const DWORD code = runLaterStart(name);
+        check(code == 0, "a later start in another process is answered and exits with 0 (got " + std::to_string(code) + ")");
+        if (window)
+            check(!IsIconic(window) && IsWindowVisible(window), "the window is restored");
+        check(runLaterStart(name) == 0, "and again, while the first still runs");
+        if (window)
+            DestroyWindow(window);
+    }
+    check(runLaterStart(name) == 2, "once the first has ended, the next start is the first");
+}
+
 } // namespace
 
 int main()
@@ -286,6 +354,12 @@ int main()
     if (argc == 4 && std::wstring(argv[1]) == L"--handler") {
         std::ofstream(std::filesystem::path(argv[2]), std::ios::binary) << narrow(argv[3]);
         return 0;
+    }
+    if (argc == 3 && std::wstring(argv[1]) == L"--later-start") {
+        const SessionInstance later(argv[2]);
+        if (later.isFirst())
+            return 2;
+        return later.askFirstToShow(5000) ? 0 : 1;
     }
 
     wchar_t temp[MAX_PATH + 1];
@@ -299,6 +373,7 @@ int main()
     testWorkersAnswerOffTheCallersThread();
     testStuckTaskDoesNotHoldUpOthers();
     testAppIdentity();
+    testSessionInstance();
     testResources();
 
     unregisterTestScheme();
