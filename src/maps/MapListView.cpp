@@ -1,6 +1,7 @@
 #include "MapListView.h"
 
 #include "MapCatalogue.h"
+#include "MapListAccessible.h"
 #include "MapListModel.h"
 #include "MapRowDelegate.h"
 #include "ui/FocusRing.h"
@@ -22,6 +23,8 @@ MapListView::MapListView(TileSource &tiles, QWidget *parent)
     : QListView(parent)
     , m_tiles(tiles)
 {
+    installMapListAccessible();
+    setAccessibleName(QStringLiteral("Liste des cartes"));
     setModel(new MapListModel(this));
     setItemDelegate(new MapRowDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);

@@ -1,6 +1,7 @@
 #include "Tile.h"
 
 #include "GridMetrics.h"
+#include "ui/ChildrenAccessible.h"
 #include "ui/FocusRing.h"
 #include "ui/FocusRingPainter.h"
 #include "ui/ThemeWatcher.h"
@@ -10,11 +11,27 @@
 
 namespace koriv {
 
+namespace {
+
+// The tap area alone: the label strip shows its name, which the tap area
+// already gives.
+QAccessibleInterface *tileAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(Tile::staticMetaObject.className()))
+        return new ChildrenAccessible(static_cast<QWidget *>(object), QAccessible::Client,
+                                      [](const QWidget *child) { return qobject_cast<const TapArea *>(child); });
+    return nullptr;
+}
+
+} // namespace
+
 Tile::Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QWidget *parent)
     : QWidget(parent)
     , m_tap(new TapArea(std::move(action), this))
     , m_label(new QLabel(label, this))
 {
+    static const bool accessibleInstalled = (QAccessible::installFactory(tileAccessible), true);
+    Q_UNUSED(accessibleInstalled);
     m_tap->setText(label);  // read by screen readers; the label strip shows it
     m_tap->setImage(logo);
 

@@ -6,6 +6,8 @@
 #include "maps/ListCartes.h"
 #include "ui/PageStack.h"
 
+#include <QUrl>
+
 namespace koriv {
 
 TapArea::Action tileAction(const PortalTile &tile, QWidget *context, TileSource &mapTiles)
@@ -31,12 +33,15 @@ QString tileDescription(const PortalTile &tile)
 {
     switch (tile.action) {
     case TileAction::OpenAddress:
-        return QStringLiteral("Ouvre %1 dans le navigateur").arg(tileAddress(tile));
+        // Read aloud: the address as its letters, not its percent-escapes.
+        return QStringLiteral("Ouvre le site %1 dans le navigateur")
+            .arg(QUrl::fromPercentEncoding(tileAddress(tile).toUtf8()));
     case TileAction::BroxenNotice:
+        return QStringLiteral("Affiche le contact du service BROXEN");
     case TileAction::UlmiNotice:
-        return QStringLiteral("Affiche le service à contacter");
+        return QStringLiteral("Affiche le contact du service ULMI");
     case TileAction::MapCatalogue:
-        return QStringLiteral("Ouvre la liste des cartes");
+        return QStringLiteral("Ouvre le catalogue des cartes");
     }
     return {};
 }

@@ -1,9 +1,9 @@
 #include "DialogCard.h"
 
+#include "ChildrenAccessible.h"
 #include "TextButton.h"
 #include "ThemeWatcher.h"
 
-#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -14,10 +14,15 @@ namespace koriv {
 
 namespace {
 
+// A modal alert named by the title, whose text is the message (its
+// description); of its children only the buttons, so that neither is read
+// twice.
 QAccessibleInterface *dialogCardAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String(DialogCard::staticMetaObject.className()))
-        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Dialog);
+        return new ChildrenAccessible(static_cast<QWidget *>(object), QAccessible::AlertMessage,
+                                      [](const QWidget *child) { return qobject_cast<const QPushButton *>(child); },
+                                      true);
     return nullptr;
 }
 
@@ -32,6 +37,7 @@ DialogCard::DialogCard(const QString &title, const QString &message, QWidget *pa
     static const bool accessibleInstalled = (QAccessible::installFactory(dialogCardAccessible), true);
     Q_UNUSED(accessibleInstalled);
     setAccessibleName(title);
+    setAccessibleDescription(message);
 
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);

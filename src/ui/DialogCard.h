@@ -12,8 +12,8 @@ class QPushButton;
 namespace koriv {
 
 // A dialog's card: a title, a wrapping plain message and a row of text
-// buttons at the right, on a white rounded panel. Screen readers see a dialog
-// named by its title.
+// buttons at the right, on a white rounded panel. Screen readers see a modal
+// alert named by its title, whose text is its message.
 class DialogCard : public QWidget
 {
     Q_OBJECT

@@ -65,8 +65,8 @@ private slots:
     void focusMovesIntoTheNoticeAndBackToTheTile_data();
     void focusMovesIntoTheNoticeAndBackToTheTile();
     void eachOpeningIsAFreshNoticeWithItsOwnTexts();
-    void screenReadersSeeADialogNamedByItsTitle_data();
-    void screenReadersSeeADialogNamedByItsTitle();
+    void screenReadersSeeAModalAlertNamedByItsTitle_data();
+    void screenReadersSeeAModalAlertNamedByItsTitle();
 
 private:
     TapArea *tap(int index) const { return tileTap(m_portal->window.get(), index); }
@@ -373,13 +373,13 @@ void TestNotices::eachOpeningIsAFreshNoticeWithItsOwnTexts()
     }
 }
 
-void TestNotices::screenReadersSeeADialogNamedByItsTitle_data()
+void TestNotices::screenReadersSeeAModalAlertNamedByItsTitle_data()
 {
     addNoticeColumns();
     addNoticeRows();
 }
 
-void TestNotices::screenReadersSeeADialogNamedByItsTitle()
+void TestNotices::screenReadersSeeAModalAlertNamedByItsTitle()
 {
     QFETCH(int, tileIndex);
     QFETCH(QString, title);
@@ -389,13 +389,13 @@ void TestNotices::screenReadersSeeADialogNamedByItsTitle()
     openByClick(tileIndex);
     QAccessibleInterface *dialogIface = QAccessible::queryAccessibleInterface(card());
     QVERIFY(dialogIface);
-    QCOMPARE(dialogIface->role(), QAccessible::Dialog);
+    QCOMPARE(dialogIface->role(), QAccessible::AlertMessage);
+    QVERIFY(dialogIface->state().modal);
     QCOMPARE(dialogIface->text(QAccessible::Name), title);
-
+    // The message is the alert's own text, not a child read after it again.
+    QCOMPARE(dialogIface->text(QAccessible::Description), message);
     QAccessibleInterface *messageIface = QAccessible::queryAccessibleInterface(DialogCardTestAccess::messageLabel(*card()));
-    QCOMPARE(messageIface->role(), QAccessible::StaticText);
-    QCOMPARE(messageIface->text(QAccessible::Name), message);
-    QVERIFY(dialogIface->indexOfChild(messageIface) >= 0);
+    QCOMPARE(dialogIface->indexOfChild(messageIface), -1);
 
     QAccessibleInterface *buttonIface = QAccessible::queryAccessibleInterface(okButton());
     QCOMPARE(buttonIface->role(), QAccessible::Button);

@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUrl>
 
 #include <cmath>
 
@@ -375,7 +376,8 @@ void TestPortalGrid::screenReadersSeeNamedButtons()
         QCOMPARE(a->text(QAccessible::Name), portalTiles[i].label.toString());
         QVERIFY(!a->text(QAccessible::Description).isEmpty());
         if (portalTiles[i].action == TileAction::OpenAddress)
-            QVERIFY(a->text(QAccessible::Description).contains(portalTiles[i].address.toString()));
+            QVERIFY(a->text(QAccessible::Description)
+                        .contains(QUrl::fromPercentEncoding(portalTiles[i].address.toString().toUtf8())));
     }
     QAccessibleInterface *title = QAccessible::queryAccessibleInterface(
         TopBarTestAccess::titleLabel(*static_cast<Page *>(m_portal->window->top())->topBar()));
