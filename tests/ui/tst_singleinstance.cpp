@@ -24,6 +24,7 @@ namespace {
 enum class Leftover { Nothing, CrashedSocket, PlainFile };
 enum class Shown { Normal, Minimised, Behind };
 
+#ifdef Q_OS_UNIX
 // Claims `key` on a thread of its own, as another process would, so that the
 // first claim's answer is not held up by this thread waiting for it.
 bool claimElsewhere(const QString &key)
@@ -37,7 +38,6 @@ bool claimElsewhere(const QString &key)
     return first;
 }
 
-#ifdef Q_OS_UNIX
 // A socket bound at `path` that nothing listens on: what a killed portal leaves.
 bool leaveCrashedSocket(const QString &path)
 {

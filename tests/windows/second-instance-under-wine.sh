@@ -50,7 +50,12 @@ count="$(wine "$state" count "$title" | tr -d '\r')"
 import -window root "$out/restored.png"
 echo "second: exit code 0; the first window restored and the only one"
 
-xdotool search --name "^$title\$" windowactivate --sync key --clearmodifiers alt+F4 >/dev/null 2>&1 || true
+window="$(xdotool search --onlyvisible --name "^$title\$" | head -n1)"
+xdotool windowfocus --sync "$window"
+xdotool key --window "$window" alt+F4
+status=0
 timeout 60 tail --pid="$first" -f /dev/null || fail "the first portal still runs 60 s after Alt+F4"
+wait "$first" || status=$?
+[ "$status" -eq 0 ] || fail "the first portal: exit code $status after Alt+F4"
 start_portal after-close
 echo "after close: a new start runs"
