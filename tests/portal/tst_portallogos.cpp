@@ -1,5 +1,6 @@
 #include "portal/PortalTiles.h"
 #include "ui/Assets.h"
+#include "ui/DensityImage.h"
 #include "ui/PredecodedImage.h"
 
 #include <QImageReader>
@@ -64,6 +65,9 @@ void TestPortalLogos::shippedLogoMatchesItsPng_data()
     QTest::addColumn<QString>("assetPath");
     for (const PortalTile &tile : portalTiles)
         QTest::newRow(tile.label.toUtf8().constData()) << tile.logoPath.toString();
+    // The copies drawn on screens scaled above 100 %.
+    for (const PortalTile &tile : portalTiles)
+        QTest::addRow("%s @2x", tile.label.toUtf8().constData()) << doubleDensityAssetPath(tile.logoPath);
 }
 
 void TestPortalLogos::shippedLogoMatchesItsPng()

@@ -1,4 +1,5 @@
-// Draws the portal's tile logos as 176x176 PNG files, or with --icon the
+// Draws the portal's tile logos as 176x176 PNG files and at twice that density
+// as <name>@2x.png (352x352, for screens scaled above 100 %), or with --icon the
 // application icon as koriv-portal-<size>.png in the sizes the installers use.
 //
 // Every logo is the same round badge (its colour varies per service) with a
@@ -93,12 +94,14 @@ void drawEmblem(QPainter &p, const Emblem &emblem)
     p.restore();
 }
 
-QImage render(const Logo &logo)
+// The logo on a canvas of kCanvas logical pixels, drawn at `density` pixels each.
+QImage render(const Logo &logo, int density)
 {
-    QImage image(kCanvas, kCanvas, QImage::Format_ARGB32_Premultiplied);
+    QImage image(kCanvas * density, kCanvas * density, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(density, density);
     drawShadow(p);
     drawBadge(p, logo.base);
     drawEmblem(p, logo.emblem());
@@ -138,7 +141,10 @@ int main(int argc, char *argv[])
         return 0;
     }
     for (const Logo &logo : logos()) {
-        if (!save(render(logo), QString::fromLatin1(logo.fileName)))
+        const QString fileName = QString::fromLatin1(logo.fileName);
+        QString doubleName = fileName;
+        doubleName.insert(doubleName.lastIndexOf(u'.'), QStringLiteral("@2x"));
+        if (!save(render(logo, 1), fileName) || !save(render(logo, 2), doubleName))
             return 1;
     }
     return 0;
