@@ -6,11 +6,14 @@
 #include "TileActions.h"
 #include "TileAddresses.h"
 #include "ui/Assets.h"
+#include "ui/DensityImage.h"
 #include "ui/ThemeWatcher.h"
 
+#include <QEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 namespace koriv {
@@ -50,7 +53,7 @@ CustomScrollViewPage::CustomScrollViewPage(TileSource &mapTiles, QWidget *parent
     // Tiles are made in table order, which is also the keyboard focus order.
     for (size_t i = 0; i < portalTiles.size(); ++i) {
         const PortalTile &spec = portalTiles[i];
-        m_tiles[i] = new Tile(spec.label.toString(), loadAssetPixmap(spec.logoPath),
+        m_tiles[i] = new Tile(spec.label.toString(), DensityImage::fromAsset(spec.logoPath),
                               tileAction(spec, this, mapTiles), grid);
         TapArea *tap = m_tiles[i]->tapArea();
         tap->setAccessibleDescription(tileDescription(spec));
@@ -80,6 +83,14 @@ void CustomScrollViewPage::resizeEvent(QResizeEvent *event)
     QScrollArea::resizeEvent(event);
     m_scrollBar->setGeometry(width() - scrollBarWidth - 4, 4, scrollBarWidth, qMax(0, height() - 8));
     m_scrollBar->raise();
+}
+
+void CustomScrollViewPage::changeEvent(QEvent *event)
+{
+    // A new text size may change how many columns the labels leave room for.
+    if (event->type() == QEvent::FontChange && widget())
+        layOutGrid();
+    QScrollArea::changeEvent(event);
 }
 
 void CustomScrollViewPage::keyPressEvent(QKeyEvent *event)
@@ -126,7 +137,7 @@ bool CustomScrollViewPage::moveFocus(int from, const QKeyEvent &key)
         return true;
     if (arrow == Qt::Key_Left || arrow == Qt::Key_Right)
         return false;
-    const int to = from + (arrow == Qt::Key_Up ? -GridMetrics::columns : GridMetrics::columns);
+    const int to = from + (arrow == Qt::Key_Up ? -m_columns : m_columns);
     if (to >= 0 && to < int(m_tiles.size())) {
         TapArea *tap = m_tiles[size_t(to)]->tapArea();
         tap->setFocus(Qt::TabFocusReason);
@@ -137,8 +148,13 @@ bool CustomScrollViewPage::moveFocus(int from, const QKeyEvent &key)
 
 void CustomScrollViewPage::layOutGrid()
 {
-    // The cells follow the whole body's width; the scroll bar never takes any of it.
-    const GridMetrics metrics = GridMetrics::forWidth(width());
+    // The cells follow the whole body's width; the scroll bar never takes any
+    // of it. Each keeps room for its label's longest word on one line.
+    qreal widestWord = 0;
+    for (const Tile *tile : m_tiles)
+        widestWord = std::max(widestWord, tile->widestLabelWord());
+    const GridMetrics metrics = GridMetrics::forWidth(width(), widestWord);
+    m_columns = metrics.columnCount;
     widget()->resize(width(), int(std::ceil(metrics.contentHeight)));
     for (size_t i = 0; i < m_tiles.size(); ++i)
         m_tiles[i]->setGeometry(snapped(metrics.cellRect(int(i))));

@@ -15,7 +15,8 @@ class Tile;
 class TileSource;
 
 // The home page's body: the service tiles in a four-column grid of
-// square cells that follows the body's width, scrolling vertically when it is
+// square cells that follows the body's width (fewer columns where a label's
+// longest word in a large font would not fit its cell), scrolling vertically when it is
 // taller than the body. The scroll bar is laid over the right outer margin, so
 // its appearing never changes the width the cells are computed from. The
 // arrows move the focus between tiles, Up and Down by rows; the first tile
@@ -29,6 +30,7 @@ public:
     explicit CustomScrollViewPage(TileSource &mapTiles, QWidget *parent = nullptr);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -42,6 +44,7 @@ private:
     void syncScrollBar();
 
     std::array<Tile *, portalTileCount> m_tiles{};
+    int m_columns = GridMetrics::columns;  // as laid out last; Up and Down step by it
     QScrollBar *m_scrollBar;
 };
 

@@ -6,8 +6,12 @@
 #include "ui/FocusRingPainter.h"
 #include "ui/ThemeWatcher.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace koriv {
 
@@ -25,7 +29,7 @@ QAccessibleInterface *tileAccessible(const QString &className, QObject *object)
 
 } // namespace
 
-Tile::Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QWidget *parent)
+Tile::Tile(const QString &label, DensityImage logo, TapArea::Action action, QWidget *parent)
     : QWidget(parent)
     , m_tap(new TapArea(std::move(action), this))
     , m_label(new QLabel(label, this))
@@ -33,7 +37,7 @@ Tile::Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QW
     static const bool accessibleInstalled = (QAccessible::installFactory(tileAccessible), true);
     Q_UNUSED(accessibleInstalled);
     m_tap->setText(label);  // read by screen readers; the label strip shows it
-    m_tap->setImage(logo);
+    m_tap->setImage(std::move(logo));
 
     m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
@@ -68,12 +72,35 @@ QRect Tile::innerRect() const
     return inner.isValid() ? inner : QRect(rect().center(), QSize(0, 0));
 }
 
+qreal Tile::widestLabelWord() const
+{
+    const QFontMetricsF metrics(m_label->font());
+    qreal widest = 0;
+    for (const QString &word : m_label->text().split(u' ', Qt::SkipEmptyParts))
+        widest = std::max(widest, metrics.horizontalAdvance(word));
+    // Rounded up, with a pixel for the layout's own rounding.
+    return std::ceil(widest) + 1;
+}
+
+void Tile::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        layOut();
+    QWidget::changeEvent(event);
+}
+
 void Tile::resizeEvent(QResizeEvent *)
+{
+    layOut();
+}
+
+void Tile::layOut()
 {
     const QRect inner = innerRect();
     m_tap->setGeometry(inner);
     const int labelHeight = inner.isEmpty() ? 0 : qMin(m_label->heightForWidth(inner.width()), inner.height());
     m_label->setGeometry(inner.x(), inner.y(), inner.width(), labelHeight);
+    m_tap->setClearTop(labelHeight);
 }
 
 void Tile::paintEvent(QPaintEvent *)

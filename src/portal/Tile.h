@@ -9,7 +9,8 @@ class QLabel;
 namespace koriv {
 
 // One service tile of the home grid: a panel filling its cell; inside an inner
-// margin, a tap area showing the logo, with the label strip laid over its top.
+// margin, a tap area showing the logo, with the label strip laid over its top
+// (the logo keeps its visible part below the strip when the label grows).
 // The label takes the clicks that land on it and does nothing with them. The
 // focus ring, when the keyboard brought the focus to the tap area, is drawn on
 // the panel's outline.
@@ -22,12 +23,17 @@ class Tile : public QWidget
     Q_OBJECT
 
 public:
-    Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QWidget *parent = nullptr);
+    Tile(const QString &label, DensityImage logo, TapArea::Action action, QWidget *parent = nullptr);
+    Tile(const QString &label, const QPixmap &logo, TapArea::Action action, QWidget *parent = nullptr)
+        : Tile(label, DensityImage(logo), std::move(action), parent) {}
     ~Tile() override;
 
     TapArea *tapArea() const { return m_tap; }
+    // The width the label's longest word takes on one line, in its font.
+    qreal widestLabelWord() const;
 
 protected:
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -37,6 +43,7 @@ private:
 
     // The panel less its margin: where the tap area and the label strip lie.
     QRect innerRect() const;
+    void layOut();
 
     TapArea *m_tap;
     QLabel *m_label;
