@@ -2,12 +2,15 @@
 #include "portal/PortalTiles.h"
 #include "portal/Tile_p.h"
 #include "support/PortalWindow.h"
+#include "support/PortalTestKit.h"
 #include "ui/Assets.h"
+#include "ui/DialogCard_p.h"
 #include "ui/DensityImage.h"
 #include "ui/PageStack.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,6 +35,8 @@ private slots:
     void labelsFitTheirStripClearOfTheLogo();
     void logoFollowsTheWindowToAScreenOfAnotherScale_data();
     void logoFollowsTheWindowToAScreenOfAnotherScale();
+    void noticeCardGrowsToHoldItsTexts_data();
+    void noticeCardGrowsToHoldItsTexts();
 
 private:
     QFont m_defaultFont;
@@ -56,6 +61,14 @@ void placeOn(QWidget *window, QScreen *screen)
     window->winId();
     window->windowHandle()->setScreen(screen);
     window->move(screen->geometry().topLeft());
+}
+
+// True when `label` shows its whole text: wrapped, every line inside its contents.
+bool holdsItsText(const QLabel *label)
+{
+    const QRect inside = label->contentsRect();
+    return inside.contains(label->fontMetrics().boundingRect(inside, int(label->alignment()) | Qt::TextWordWrap,
+                                                             label->text()));
 }
 
 // Rows [first, last) of `image` that hold a pixel with any alpha.
@@ -206,6 +219,47 @@ void TestTextSize::logoFollowsTheWindowToAScreenOfAnotherScale()
         }
     }
     QVERIFY(compared > expected.width() * expected.height() / 3);
+}
+
+void TestTextSize::noticeCardGrowsToHoldItsTexts_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("body");
+    QTest::addColumn<qreal>("textScale");
+
+    for (const char *screen : {"s100", "s200"}) {
+        for (const QSize body : {QSize(480, 344), QSize(1000, 744)}) {
+            for (qreal text : {1.0, 1.5, 2.0}) {
+                QTest::addRow("%s, %dx%d, text %d %%", screen, body.width(), body.height(), int(text * 100))
+                    << QString::fromLatin1(screen) << body << text;
+            }
+        }
+    }
+}
+
+void TestTextSize::noticeCardGrowsToHoldItsTexts()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, body);
+    QFETCH(qreal, textScale);
+
+    QFont font = m_defaultFont;
+    font.setPointSizeF(m_defaultFont.pointSizeF() * textScale);
+    QApplication::setFont(font);
+    PortalWindow portal;
+    placeOn(portal.window.get(), screenNamed(screen));
+    QVERIFY(portal.showWithBody(body.width(), body.height()));
+    clickTile(portal.window.get(), TileAction::BroxenNotice);
+    DialogCard *card = nullptr;
+    QTRY_VERIFY((card = portal.window->top()->findChild<DialogCard *>()));
+    QTRY_VERIFY(card->isVisible());
+
+    QVERIFY(holdsItsText(DialogCardTestAccess::titleLabel(*card)));
+    QVERIFY(holdsItsText(DialogCardTestAccess::messageLabel(*card)));
+    const QPushButton *ok = DialogCardTestAccess::buttons(*card).first();
+    QVERIFY(card->rect().contains(ok->geometry()));
+    QVERIFY(ok->width() >= ok->fontMetrics().horizontalAdvance(ok->text()));
+    QVERIFY(portal.window->rect().contains(QRect(card->mapTo(portal.window.get(), QPoint()), card->size())));
 }
 
 int main(int argc, char *argv[])
