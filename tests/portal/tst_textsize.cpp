@@ -123,14 +123,20 @@ void TestTextSize::labelsFitTheirStripClearOfTheLogo_data()
     QTest::addColumn<QString>("screen");
     QTest::addColumn<int>("width");
     QTest::addColumn<qreal>("textScale");
+    QTest::addColumn<bool>("whileShown");  // the text size changes once the window is shown
 
     for (const auto &[name, scale] : screenScales) {
         for (int width : {480, 560, 700, 860, 1000, 1600}) {
             for (qreal text : {1.0, 1.5, 2.0}) {
                 QTest::addRow("%s, %d px, text %d %%", name, width, int(text * 100))
-                    << QString::fromLatin1(name) << width << text;
+                    << QString::fromLatin1(name) << width << text << false;
             }
         }
+    }
+    for (const int width : {480, 1000}) {
+        for (qreal text : {1.5, 2.0})
+            QTest::addRow("s100, %d px, text %d %% once shown", width, int(text * 100))
+                << QStringLiteral("s100") << width << text << true;
     }
 }
 
@@ -139,14 +145,20 @@ void TestTextSize::labelsFitTheirStripClearOfTheLogo()
     QFETCH(QString, screen);
     QFETCH(int, width);
     QFETCH(qreal, textScale);
+    QFETCH(bool, whileShown);
 
     QFont font = m_defaultFont;
     font.setPointSizeF(m_defaultFont.pointSizeF() * textScale);
-    QApplication::setFont(font);
+    if (!whileShown)
+        QApplication::setFont(font);
     PortalWindow portal;
     placeOn(portal.window.get(), screenNamed(screen));
     QVERIFY(portal.showWithBody(width, 700));
     QCOMPARE(portal.window->screen()->name(), screen);
+    if (whileShown) {
+        QApplication::setFont(font);
+        QCoreApplication::processEvents();
+    }
 
     for (int i = 0; i < portalTileCount; ++i) {
         const Tile *tile = CustomScrollViewPageTestAccess::tile(*portal.grid, i);
