@@ -277,7 +277,9 @@ void TestTextSize::noticeCardGrowsToHoldItsTexts()
 int main(int argc, char *argv[])
 {
     // Four screens side by side, one per scale, before the application starts.
-    QTemporaryDir dir;
+    // The platform's arguments are split at colons: the file is named relative
+    // to the working directory, never with a drive letter.
+    QTemporaryDir dir(QStringLiteral("tst_textsize-XXXXXX"));
     QString screens;
     int x = 0;
     QStringList factors;
@@ -293,7 +295,7 @@ int main(int argc, char *argv[])
         || config.write(QStringLiteral("{\"screens\": [%1]}").arg(screens).toUtf8()) < 0)
         return 1;
     config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::toNativeSeparators(config.fileName()).toLocal8Bit());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QDir::current().relativeFilePath(config.fileName()).toLocal8Bit());
     qputenv("QT_SCREEN_SCALE_FACTORS", factors.join(u';').toLatin1());
     qunsetenv("QT_SCALE_FACTOR");
 
