@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+
 namespace koriv {
 
 QString doubleDensityAssetPath(QStringView assetPath)

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include <utility>
+
 namespace koriv {
 
 // A packaged image together with its copy drawn at twice the density
