@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GridMetrics.h"
 #include "PortalTiles.h"
 
 #include <QScrollArea>
