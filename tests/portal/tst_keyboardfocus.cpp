@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 
@@ -58,6 +59,9 @@ private slots:
 
     void keyOnEachScreen_data();
     void keyOnEachScreen();
+
+    void upAndDownKeepTheColumnOfAGridOfFewerColumns_data();
+    void upAndDownKeepTheColumnOfAGridOfFewerColumns();
 
 private:
     PageStack *window() const { return m_portal->window.get(); }
@@ -237,6 +241,57 @@ void TestKeyboardFocus::keyOnEachScreen()
     QVERIFY2(holds(focus), qPrintable(describe(QApplication::focusWidget())));
     // The focus moved or stayed by the keyboard: its ring shows.
     QVERIFY(FocusRing::shows(QApplication::focusWidget()));
+}
+
+void TestKeyboardFocus::upAndDownKeepTheColumnOfAGridOfFewerColumns_data()
+{
+    QTest::addColumn<qreal>("textScale");
+    QTest::addColumn<int>("width");
+    QTest::newRow("text 200 %, 480 px") << 2.0 << 480;
+    QTest::newRow("text 150 %, 480 px") << 1.5 << 480;
+    QTest::newRow("text 200 %, 700 px") << 2.0 << 700;
+}
+
+// With a large text the grid may have fewer than four columns: Up and Down go
+// to the tile drawn right above or below, wherever the grid put it.
+void TestKeyboardFocus::upAndDownKeepTheColumnOfAGridOfFewerColumns()
+{
+    QFETCH(qreal, textScale);
+    QFETCH(int, width);
+
+    const QFont defaultFont = QApplication::font();
+    QFont font = defaultFont;
+    font.setPointSizeF(defaultFont.pointSizeF() * textScale);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(defaultFont); });
+    QVERIFY(m_portal->showWithBody(width, 400));
+    QCoreApplication::processEvents();
+
+    const auto cell = [this](int i) { return tap(i)->mapTo(m_portal->grid->widget(), QPoint()); };
+    const auto below = [&](int i) {
+        int next = -1;
+        for (int j = 0; j < portalTileCount; ++j) {
+            if (cell(j).x() == cell(i).x() && cell(j).y() > cell(i).y() && (next < 0 || cell(j).y() < cell(next).y()))
+                next = j;
+        }
+        return next;
+    };
+    QVERIFY2(cell(1).y() == cell(0).y() && below(0) > 0 && below(0) < 4,
+             "the grid has four columns here: this case would show nothing");
+    for (int i = 0; i < portalTileCount; ++i) {
+        const int down = below(i);
+        if (down < 0)
+            continue;
+        tap(i)->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Down);
+        QVERIFY2(QApplication::focusWidget() == tap(down),
+                 qPrintable(QStringLiteral("Down from tile %1: %2, not tile %3")
+                                .arg(i).arg(describe(QApplication::focusWidget())).arg(down)));
+        key(Qt::Key_Up);
+        QVERIFY2(QApplication::focusWidget() == tap(i),
+                 qPrintable(QStringLiteral("Up from tile %1: %2, not tile %3")
+                                .arg(down).arg(describe(QApplication::focusWidget())).arg(i)));
+    }
 }
 
 QTEST_MAIN(TestKeyboardFocus)
