@@ -13,30 +13,18 @@ checker=$2
 # The system's Python, which the distribution's pyatspi is installed for.
 python=/usr/bin/python3
 
+source "$(dirname "$0")/../support/x-session.sh"
+
 if [ -z "${KORIV_A11Y_SESSION:-}" ]; then
-    for tool in dbus-run-session gdbus Xvfb xdotool "$python" /usr/libexec/at-spi-bus-launcher; do
-        command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-    done
+    require_tools dbus-run-session gdbus Xvfb xdotool "$python" /usr/libexec/at-spi-bus-launcher
     "$python" -c 'import pyatspi' 2>/dev/null || { echo "missing: python3-pyatspi (scripts/install-deps.sh installs it)" >&2; exit 1; }
     # A private session bus, gone when this script ends.
     KORIV_A11Y_SESSION=1 exec dbus-run-session -- "$0" "$@"
 fi
 
-pids=()
-workdir=$(mktemp -d)
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-# An X server on a free display, which it picks and reports itself.
-mkfifo "$workdir/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-pids+=($!)
-read -r -t 20 display <"$workdir/display" || { echo "Xvfb did not start:" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$display"
+begin_x_session
+start_xvfb a11y
+export DISPLAY="$display"
 
 # The accessibility bus; the registry is started on it on first use.
 /usr/libexec/at-spi-bus-launcher --launch-immediately >"$workdir/bus.log" 2>&1 &

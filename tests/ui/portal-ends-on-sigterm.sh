@@ -8,24 +8,12 @@
 set -euo pipefail
 portal=$1
 
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
+source "$(dirname "$0")/../support/x-session.sh"
+require_tools Xvfb xdotool
+begin_x_session
 
-pids=()
-workdir=$(mktemp -d)
-cleanup() {
-    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
-
-mkfifo "$workdir/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$workdir/display" 2>"$workdir/xvfb.log" &
-pids+=($!)
-read -r -t 20 display <"$workdir/display" || { echo "Xvfb did not start:" >&2; cat "$workdir/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+start_xvfb portal
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
 
 fail() { echo "FAIL: $*" >&2; echo "--- portal output" >&2; cat "$workdir/portal.log" >&2; exit 1; }
 

@@ -10,33 +10,14 @@
 set -euo pipefail
 portal=$1
 
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool (scripts/install-deps.sh installs it)" >&2; exit 1; }
-done
-
-pids=()
-workdir=$(mktemp -d)
-cleanup() {
-    for pid in "${pids[@]}"; do kill -KILL "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$workdir"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../support/x-session.sh"
+require_tools Xvfb xdotool
+begin_x_session
 
 mkdir -m 700 "$workdir/runtime"
 export XDG_RUNTIME_DIR="$workdir/runtime" QT_QPA_PLATFORM=xcb
 
 fail() { echo "FAIL: $*" >&2; for log in "$workdir"/*.log; do echo "--- $log" >&2; cat "$log" >&2; done; exit 1; }
-
-# Starts an Xvfb on a free display, whose name goes to $display.
-start_x() {
-    mkfifo "$workdir/fifo-$1"
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$workdir/fifo-$1" >/dev/null 2>"$workdir/xvfb-$1.log" &
-    pids+=($!)
-    local number
-    read -r -t 20 number <"$workdir/fifo-$1" || fail "Xvfb $1 did not start"
-    display=":$number"
-}
 
 windows_on() { DISPLAY=$1 xdotool search --onlyvisible --name '^Vivevoz KORIV$' 2>/dev/null | wc -l; }
 
@@ -50,9 +31,9 @@ start_first() {
     kill -0 "$pid" 2>/dev/null || fail "$2: the portal ended"
 }
 
-start_x a
+start_xvfb a
 a=$display
-start_x b
+start_xvfb b
 b=$display
 
 start_first "$a" first
