@@ -96,6 +96,56 @@ bool MapViewport::zoomTo(qreal scale, QPointF at)
     return wasDefault || mapRect() != before;
 }
 
+qreal MapViewport::steppedScale(int steps) const
+{
+    constexpr qreal step = 1.25;
+    // A stop counts as passed only when a step goes beyond it by more than
+    // rounding: from 80 % one step lands on 100 % exactly either way.
+    constexpr qreal margin = 1e-6;
+    QList<qreal> stops{minScale()};
+    for (qreal percent : {25.0, 50.0, 100.0, 200.0, 400.0})
+        stops.append(percent / 100.0 / m_dpr);
+    qreal scale = m_scale;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        const bool in = steps > 0;
+        qreal next = in ? scale * step : scale / step;
+        for (qreal stop : std::as_const(stops)) {
+            if (in && stop > scale * (1 + margin) && stop < next * (1 - margin))
+                next = std::min(next, stop);
+            if (!in && stop < scale * (1 - margin) && stop > next * (1 + margin))
+                next = std::max(next, stop);
+        }
+        scale = std::clamp(next, minScale(), maxScale());
+    }
+    return scale;
+}
+
+void MapViewport::centreOn(QPointF mapPoint, qreal scale)
+{
+    if (m_natural.isEmpty() || m_view.isEmpty())
+        return;
+    m_scale = std::clamp(scale, minScale(), maxScale());
+    m_default = false;
+    m_offset = QRectF(QPointF(0, 0), QSizeF(m_view)).center() - mapPoint * m_scale;
+    clamp();
+}
+
+QRectF MapViewport::visibleMapRect() const
+{
+    const QRectF visible = mapRect().intersected(QRectF(QPointF(0, 0), QSizeF(m_view)));
+    if (visible.isEmpty())
+        return {};
+    return QRectF(mapPoint(visible.topLeft()), mapPoint(visible.bottomRight()));
+}
+
+bool MapViewport::showsWholeMap() const
+{
+    const QRectF map = mapRect();
+    constexpr qreal rounding = 1e-6;
+    return !map.isEmpty() && map.left() >= -rounding && map.top() >= -rounding
+        && map.right() <= m_view.width() + rounding && map.bottom() <= m_view.height() + rounding;
+}
+
 bool MapViewport::pan(QPointF delta)
 {
     if (m_default)

@@ -41,14 +41,28 @@ public:
     // pixel per device pixel), as the view shows it.
     int zoomPercent() const;
 
+    // The scale that shows the whole map (never above the default view's).
+    qreal fitScale() const { return minScale(); }
+    // The scale `steps` zoom steps in (out when negative) from the current
+    // one: x 1.25 each, landing on fit, 100 % and the powers of two (25 %,
+    // 50 %, 200 %, 400 %) when a step would pass one; kept within range.
+    qreal steppedScale(int steps) const;
+
     // Zooms to `scale`, kept within range, so that the map point under `at`
     // stays there (as far as the bounds allow). Returns whether anything changed.
     bool zoomTo(qreal scale, QPointF at);
+    // Zooms to `scale`, kept within range, with the map point `mapPoint`
+    // (image pixels) at the view's centre, as far as the bounds allow.
+    void centreOn(QPointF mapPoint, qreal scale);
     // Moves the map by `delta`, within the bounds. Does nothing at the default view.
     bool pan(QPointF delta);
 
     // Where the whole map lies in the view (mostly outside it when zoomed in).
     QRectF mapRect() const;
+    // The part of the map in the view, in image pixels.
+    QRectF visibleMapRect() const;
+    // Whether the whole map lies within the view.
+    bool showsWholeMap() const;
 
     // The finest pyramid level needed at this zoom: the smallest level that
     // is still at least as large as the map on the screen, or at most 1 %
