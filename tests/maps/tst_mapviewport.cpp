@@ -39,6 +39,10 @@ private slots:
     void zoomRangeGoesFromTheWholeMapTo400Percent();
     void zoomKeepsTheMapPointUnderThePointer_data();
     void zoomKeepsTheMapPointUnderThePointer();
+    void zoomStepsLandOnTheWholeMapFullSizeAndPowersOfTwo_data();
+    void zoomStepsLandOnTheWholeMapFullSizeAndPowersOfTwo();
+    void centringOnAMapPointStaysWithinBounds_data();
+    void centringOnAMapPointStaysWithinBounds();
     void pansStayWithinBounds_data();
     void pansStayWithinBounds();
     void resizingKeepsTheDefaultViewTheDefault();
@@ -151,6 +155,88 @@ void TestMapViewport::zoomKeepsTheMapPointUnderThePointer()
                  qPrintable(QStringLiteral("(%1, %2) moved to (%3, %4)").arg(before.x()).arg(before.y())
                                 .arg(after.x()).arg(after.y())));
     }
+}
+
+void TestMapViewport::zoomStepsLandOnTheWholeMapFullSizeAndPowersOfTwo_data()
+{
+    QTest::addColumn<QSize>("natural");
+    QTest::addColumn<qreal>("dpr");
+    QTest::addColumn<int>("start");         // device percent; 0 for the default view
+    QTest::addColumn<int>("steps");         // in when positive, one at a time
+    QTest::addColumn<QList<int>>("percents");  // after each step
+
+    const QSize valmorin(4961, 3508);   // the whole map and the default view: 20 %
+    const QSize portrait(3000, 4000);   // the whole map 20 %, the default view 33 %
+    QTest::newRow("Valmorin in from the default view to 400 %")
+        << valmorin << 1.0 << 0 << 17
+        << QList<int>{25, 31, 39, 50, 63, 78, 100, 125, 156, 200, 250, 313, 400, 400, 400, 400, 400};
+    QTest::newRow("Valmorin out from 100 % to the whole map")
+        << valmorin << 1.0 << 100 << -8 << QList<int>{80, 64, 50, 40, 32, 25, 20, 20};
+    QTest::newRow("portrait: one step short of 100 % lands on it")
+        << portrait << 1.0 << 90 << 2 << QList<int>{100, 125};
+    QTest::newRow("portrait: a step just short of 50 % lands on it")
+        << portrait << 1.0 << 41 << 1 << QList<int>{50};
+    QTest::newRow("portrait: the default view out, by 25 %, to the whole map")
+        << portrait << 1.0 << 0 << -3 << QList<int>{27, 25, 20};
+    QTest::newRow("portrait: the whole map in lands on 25 %")
+        << portrait << 1.0 << 20 << 1 << QList<int>{25};
+    QTest::newRow("portrait: out from 190 %")
+        << portrait << 1.0 << 190 << -1 << QList<int>{152};
+    QTest::newRow("density 2: 100 % of device pixels is a stop")
+        << portrait << 2.0 << 90 << 3 << QList<int>{100, 125, 156};
+    QTest::newRow("density 1.5: 200 % of device pixels")
+        << valmorin << 1.5 << 170 << 2 << QList<int>{200, 250};
+}
+
+void TestMapViewport::zoomStepsLandOnTheWholeMapFullSizeAndPowersOfTwo()
+{
+    QFETCH(QSize, natural);
+    QFETCH(qreal, dpr);
+    QFETCH(int, start);
+    QFETCH(int, steps);
+    QFETCH(QList<int>, percents);
+
+    const QSize view(1000, 800);
+    const QPointF centre(500, 400);
+    MapViewport viewport(natural, view, dpr);
+    if (start > 0)
+        viewport.zoomTo(start / 100.0 / dpr, centre);
+    QList<int> reached;
+    for (int i = 0; i < std::abs(steps); ++i) {
+        viewport.zoomTo(viewport.steppedScale(steps > 0 ? 1 : -1), centre);
+        reached.append(viewport.zoomPercent());
+        // 100 % is landed on exactly, not a rounding away.
+        if (viewport.zoomPercent() == 100)
+            QCOMPARE(viewport.scale() * dpr, 1.0);
+    }
+    QCOMPARE(reached, percents);
+}
+
+void TestMapViewport::centringOnAMapPointStaysWithinBounds_data()
+{
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<QPointF>("atCentre");  // the map point at the view's centre after
+
+    // Valmorin at 100 % in a 1000 x 800 view: centred anywhere 500 px from
+    // the sides and 400 px from the top and bottom.
+    QTest::newRow("inside") << QPointF(2000, 1500) << QPointF(2000, 1500);
+    QTest::newRow("near the top left corner") << QPointF(100, 50) << QPointF(500, 400);
+    QTest::newRow("near the bottom right corner") << QPointF(4900, 3500) << QPointF(4461, 3108);
+    QTest::newRow("off the map") << QPointF(-300, 9000) << QPointF(500, 3108);
+}
+
+void TestMapViewport::centringOnAMapPointStaysWithinBounds()
+{
+    QFETCH(QPointF, point);
+    QFETCH(QPointF, atCentre);
+
+    const QSize natural(4961, 3508);
+    MapViewport viewport(natural, {1000, 800}, 1.0);
+    viewport.centreOn(point, 1.0);
+    QVERIFY(!viewport.isDefault());
+    QCOMPARE(viewport.zoomPercent(), 100);
+    QVERIFY(near(mapPointAt(viewport, natural, {500, 400}), atCentre));
+    QVERIFY(near(viewport.visibleMapRect().center(), atCentre));
 }
 
 void TestMapViewport::pansStayWithinBounds_data()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace koriv {
 
@@ -99,8 +100,10 @@ bool MapViewport::zoomTo(qreal scale, QPointF at)
 qreal MapViewport::steppedScale(int steps) const
 {
     constexpr qreal step = 1.25;
-    // A stop counts as passed only when a step goes beyond it by more than
-    // rounding: from 80 % one step lands on 100 % exactly either way.
+    // A stop up to a quarter step (in ratio) beyond a step is landed on too,
+    // so that no step much shorter than the others follows it.
+    const qreal reach = std::pow(step, 0.25);
+    // Rounding never makes a stop look passed or not yet reached.
     constexpr qreal margin = 1e-6;
     QList<qreal> stops{minScale()};
     for (qreal percent : {25.0, 50.0, 100.0, 200.0, 400.0})
@@ -109,13 +112,16 @@ qreal MapViewport::steppedScale(int steps) const
     for (int i = 0; i < std::abs(steps); ++i) {
         const bool in = steps > 0;
         qreal next = in ? scale * step : scale / step;
+        const qreal far = in ? next * reach : next / reach;
+        // The nearest stop within reach, else the plain step.
+        std::optional<qreal> landing;
         for (qreal stop : std::as_const(stops)) {
-            if (in && stop > scale * (1 + margin) && stop < next * (1 - margin))
-                next = std::min(next, stop);
-            if (!in && stop < scale * (1 - margin) && stop > next * (1 + margin))
-                next = std::max(next, stop);
+            const bool within = in ? stop > scale * (1 + margin) && stop <= far * (1 + margin)
+                                   : stop < scale * (1 - margin) && stop >= far * (1 - margin);
+            if (within && (!landing || std::abs(stop - scale) < std::abs(*landing - scale)))
+                landing = stop;
         }
-        scale = std::clamp(next, minScale(), maxScale());
+        scale = std::clamp(landing.value_or(next), minScale(), maxScale());
     }
     return scale;
 }

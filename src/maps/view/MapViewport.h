@@ -44,8 +44,9 @@ public:
     // The scale that shows the whole map (never above the default view's).
     qreal fitScale() const { return minScale(); }
     // The scale `steps` zoom steps in (out when negative) from the current
-    // one: x 1.25 each, landing on fit, 100 % and the powers of two (25 %,
-    // 50 %, 200 %, 400 %) when a step would pass one; kept within range.
+    // one: x 1.25 each, landing instead on the whole map, 100 % or a power of
+    // two (25 %, 50 %, 200 %, 400 %) that the step passes or all but
+    // reaches; kept within range.
     qreal steppedScale(int steps) const;
 
     // Zooms to `scale`, kept within range, so that the map point under `at`
