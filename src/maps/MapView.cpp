@@ -1,6 +1,10 @@
 #include "MapView.h"
 
+#include "MapOverview.h"
+#include "MapZoomControl.h"
 #include "MapsLog.h"
+#include "ZoomPercent.h"
+#include "ui/KeysHelp.h"
 #include "ui/ThemeWatcher.h"
 
 #include <QAccessible>
@@ -24,11 +28,11 @@ constexpr qreal zoomStep = 1.25;          // one wheel notch or one key press
 constexpr int keyPanStep = 48;            // logical pixels per arrow key press
 constexpr int indicatorHoldMs = 700;
 constexpr int indicatorFadeMs = 400;
+constexpr int controlMargin = 12;         // between the controls and the view's edges
 
 QString percent(int value)
 {
-    // French typography: a (non-breaking) space before the sign.
-    return QLocale(QLocale::French, QLocale::France).toString(value) + QChar(0x00A0) + QLatin1Char('%');
+    return zoomPercentText(value);
 }
 
 // Coarser tiles standing in for the tiles not yet at hand, each drawn once,
@@ -129,9 +133,92 @@ void MapView::takePyramid()
     disconnect(m_source, &TileSource::mapsKnown, this, &MapView::takePyramid);
     m_coverage.emplace(m_map, *pyramid);
     m_viewport = MapViewport(pyramid->natural, size(), devicePixelRatioF());
+    makeControls();
+    applyPendingCentre();
     requestTiles();
     update();
-    showPendingPlace();
+}
+
+void MapView::makeControls()
+{
+    m_zoomControl = new MapZoomControl(this);
+    m_zoomControl->hide();
+    connect(m_zoomControl, &MapZoomControl::zoomInClicked, this, [this] { zoomSteps(1, QRectF(rect()).center()); });
+    connect(m_zoomControl, &MapZoomControl::zoomOutClicked, this, [this] { zoomSteps(-1, QRectF(rect()).center()); });
+    connect(m_zoomControl, &MapZoomControl::fitClicked, this, &MapView::fitWholeMap);
+
+    const MapPyramid &pyramid = m_coverage->pyramid();
+    const TileKey coarsest{m_map, pyramid.levels - 1, 0, 0};
+    m_overview = new MapOverview(pyramid.natural, [source = m_source, coarsest] {
+        return source ? source->tile(coarsest) : QImage();
+    }, this);
+    m_overview->hide();
+    connect(m_overview, &MapOverview::centreRequested, this, &MapView::centreOn);
+}
+
+// The controls show while zoomed; the overview only while part of the map
+// is out of view.
+void MapView::updateControls()
+{
+    if (!m_zoomControl)
+        return;
+    const bool zoomed = !m_viewport.isDefault();
+    m_zoomControl->setPercent(m_viewport.zoomPercent());
+    m_zoomControl->adjustSize();
+    m_zoomControl->move(width() - controlMargin - m_zoomControl->width(),
+                        height() - controlMargin - m_zoomControl->height());
+    if (!zoomed && m_zoomControl->isAncestorOf(focusWidget()))
+        setFocus(Qt::OtherFocusReason);
+    m_zoomControl->setVisible(zoomed);
+    m_overview->setVisibleMapRect(m_viewport.visibleMapRect());
+    m_overview->move(width() - controlMargin - m_overview->width(), controlMargin);
+    const bool overviewShown = zoomed && !m_viewport.showsWholeMap();
+    if (!overviewShown && m_overview->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    m_overview->setVisible(overviewShown);
+}
+
+QRegion MapView::controlsRegion() const
+{
+    QRegion region;
+    for (const QWidget *control : {static_cast<const QWidget *>(m_zoomControl), static_cast<const QWidget *>(m_overview)}) {
+        if (control && control->isVisible())
+            region += control->geometry();
+    }
+    return region;
+}
+
+void MapView::showAtFullSize(QPointF mapPoint)
+{
+    m_pendingCentre = mapPoint;
+    applyPendingCentre();
+}
+
+QPointF MapView::viewPointOf(QPointF mapPoint) const
+{
+    const QRectF map = m_viewport.mapRect();
+    if (!m_coverage || map.isEmpty())
+        return {};
+    const QSize natural = m_coverage->pyramid().natural;
+    return {map.left() + mapPoint.x() * map.width() / natural.width(),
+            map.top() + mapPoint.y() * map.height() / natural.height()};
+}
+
+// A point asked for before the map or the view's size was known is shown as
+// soon as both are, and again as the page settles into its size.
+void MapView::applyPendingCentre()
+{
+    if (!m_pendingCentre || !m_coverage || size().isEmpty())
+        return;
+    m_viewport.setView(size(), devicePixelRatioF());
+    m_viewport.centreOn(*m_pendingCentre, 1.0 / m_viewport.devicePixelRatio());
+    if (m_markPendingCentre)
+        m_marker.show(*m_pendingCentre);
+    if (isVisible()) {
+        m_pendingCentre.reset();
+        m_markPendingCentre = false;
+    }
+    viewChanged(true);
 }
 
 QRect MapView::imageRect() const
@@ -296,8 +383,9 @@ void MapView::resizeEvent(QResizeEvent *)
     if (!m_coverage)
         return;
     m_viewport.setView(size(), devicePixelRatioF());
+    applyPendingCentre();
+    updateControls();
     requestTiles();
-    showPendingPlace();
 }
 
 void MapView::showEvent(QShowEvent *)
@@ -305,9 +393,10 @@ void MapView::showEvent(QShowEvent *)
     if (!m_coverage)
         return;
     m_viewport.setView(size(), devicePixelRatioF());
+    applyPendingCentre();
+    updateControls();
     m_requested.clear();
     requestTiles();
-    showPendingPlace();
 }
 
 void MapView::hideEvent(QHideEvent *)
@@ -324,16 +413,39 @@ void MapView::zoomBy(qreal factor, QPointF at)
     zoomTo(m_viewport.scale() * factor, at);
 }
 
+void MapView::zoomSteps(int steps, QPointF at)
+{
+    zoomTo(m_viewport.steppedScale(steps), at);
+}
+
 void MapView::zoomTo(qreal scale, QPointF at)
 {
     if (!m_coverage)
         return;
+    m_pendingCentre.reset();
+    m_markPendingCentre = false;
     m_viewport.zoomTo(scale, at);
     viewChanged(true);
 }
 
+void MapView::fitWholeMap()
+{
+    zoomTo(m_viewport.fitScale(), QRectF(rect()).center());
+}
+
+// Keeps the zoom; the map point goes to the view's centre.
+void MapView::centreOn(QPointF mapPoint)
+{
+    if (!m_coverage || m_viewport.isDefault())
+        return;
+    m_viewport.centreOn(mapPoint, m_viewport.scale());
+    viewChanged(false);
+}
+
 void MapView::resetView()
 {
+    m_pendingCentre.reset();
+    m_markPendingCentre = false;
     m_viewport.reset();
     viewChanged(true);
 }
@@ -341,9 +453,13 @@ void MapView::resetView()
 void MapView::pan(QPointF delta)
 {
     const QPointF before = m_viewport.mapRect().topLeft();
+    m_pendingCentre.reset();
+    m_markPendingCentre = false;
     if (!m_viewport.pan(delta))
         return;
     requestTiles();
+    updateControls();
+    emit viewMoved();
     // Tile edges lie on device pixels, so a move by whole logical pixels
     // moves every drawn pixel as it is: what is drawn is scrolled, and only
     // the strips it uncovers are painted, with the indicator, which stays put,
@@ -354,7 +470,11 @@ void MapView::pan(QPointF delta)
         update();
         return;
     }
-    scroll(whole.x(), whole.y());
+    // The controls stay put: only the view's own pixels are scrolled, and
+    // where the controls' pixels were carried to is painted again.
+    scroll(whole.x(), whole.y(), rect());
+    if (const QRegion controls = controlsRegion(); !controls.isEmpty())
+        update(controls + controls.translated(whole));
     if (m_indicatorOpacity > 0) {
         const QRect indicator = indicatorRect(indicatorFont());
         update(QRegion(indicator) + indicator.translated(whole));
@@ -363,6 +483,8 @@ void MapView::pan(QPointF delta)
 
 void MapView::viewChanged(bool zoomed)
 {
+    updateControls();
+    emit viewMoved();
     if (zoomed) {
         m_indicatorFade.stop();
         m_indicatorOpacity = 1.0;
@@ -399,20 +521,8 @@ void MapView::updateCursor()
 
 void MapView::showPlace(QPointF imagePoint)
 {
-    m_pendingPlace = imagePoint;
-    showPendingPlace();
-}
-
-void MapView::showPendingPlace()
-{
-    if (!m_pendingPlace || !m_coverage || !isVisible() || size().isEmpty())
-        return;
-    const QPointF point = *std::exchange(m_pendingPlace, std::nullopt);
-    const QPointF centre = QRectF(rect()).center();
-    m_viewport.zoomTo(1.0 / m_viewport.devicePixelRatio(), centre);
-    m_viewport.pan(centre - (m_viewport.mapRect().topLeft() + point * m_viewport.scale()));
-    m_marker.show(point);
-    viewChanged(true);
+    m_markPendingCentre = true;
+    showAtFullSize(imagePoint);
 }
 
 QPointF MapView::markerAt() const
@@ -439,7 +549,11 @@ void MapView::wheelEvent(QWheelEvent *event)
     QPoint angle = event->angleDelta();
     if (event->modifiers() & Qt::ControlModifier) {
         const int notches = angle.y() != 0 ? angle.y() : angle.x();
-        if (notches != 0)
+        // Whole notches step as the keys do; a smooth wheel's parts of one
+        // zoom continuously.
+        if (notches != 0 && notches % 120 == 0)
+            zoomSteps(notches / 120, event->position());
+        else if (notches != 0)
             zoomBy(std::pow(zoomStep, notches / 120.0), event->position());
         event->accept();
         return;
@@ -514,14 +628,47 @@ void MapView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Plus:
     case Qt::Key_Equal:
         if (plainOrCtrl) {
-            zoomBy(zoomStep, centre);
+            zoomSteps(1, centre);
             return;
         }
         break;
     case Qt::Key_Minus:
     case Qt::Key_Underscore:
         if (plainOrCtrl) {
-            zoomBy(1.0 / zoomStep, centre);
+            zoomSteps(-1, centre);
+            return;
+        }
+        break;
+    case Qt::Key_1:
+        if (plainOrCtrl) {
+            zoomTo(1.0 / m_viewport.devicePixelRatio(), centre);
+            return;
+        }
+        break;
+    case Qt::Key_F:
+        // Ctrl+F is left to whatever the page binds it to.
+        if (mods == Qt::NoModifier) {
+            fitWholeMap();
+            return;
+        }
+        break;
+    case Qt::Key_2:
+        if (mods == Qt::ControlModifier) {
+            fitWholeMap();
+            return;
+        }
+        break;
+    case Qt::Key_Question:
+        if (mods == Qt::NoModifier) {
+            showKeysHelp(this);
+            return;
+        }
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (mods == Qt::NoModifier && !m_viewport.isDefault()) {
+            const qreal far = m_viewport.mapRect().height();
+            pan({0, event->key() == Qt::Key_Home ? far : -far});
             return;
         }
         break;

@@ -15,15 +15,23 @@
 
 namespace koriv {
 
+class MapOverview;
+class MapZoomControl;
+
 // A map page's body. It opens at the default view: the map at the top,
 // centred across, at its natural size or scaled down to the body's width,
 // cut off at the bottom; there the plain wheel and a drag do nothing.
 //
 // Ctrl+wheel and a touchpad pinch zoom about the pointer, +/- (with or
 // without Ctrl) about the centre, a double click toggles the default view and
-// 100 % about the pointer; 0, Ctrl+0 and Escape return to the default view.
-// Once zoomed, a drag pans, the wheel scrolls (Shift+wheel across) and so do
-// the arrow keys and Page Up/Down. A short-lived indicator shows the zoom.
+// 100 % about the pointer; 0, Ctrl+0 and Escape return to the default view;
+// 1 or Ctrl+1 zooms to 100 % about the centre, F or Ctrl+2 shows the whole
+// map. Steps of the wheel and the keys land on the whole map, 100 % and the
+// powers of two. Once zoomed, a drag pans, the wheel scrolls (Shift+wheel
+// across) and so do the arrow keys, Page Up/Down and Home/End. A short-lived
+// indicator shows each new zoom; while zoomed, a zoom control stays in the
+// bottom right corner and, unless the whole map is in view, an overview in
+// the top right one. `?` shows the portal's keys.
 //
 // The map is drawn from tiles of its pyramid: those of the finest level
 // needed at the current zoom, and, where they have not arrived yet, the best
@@ -41,6 +49,17 @@ public:
     // as the map's edges allow, and marks the point for a few seconds. Before
     // the view has a size and its map, it does so as soon as they come.
     void showPlace(QPointF imagePoint);
+
+    // Shows the map at 100 % with `mapPoint` (in the map's own pixels) at the
+    // view's centre, as far as the map's edges allow. Before the map is known
+    // or the view has its size, as soon as it is; a gesture meanwhile wins.
+    void showAtFullSize(QPointF mapPoint);
+    // Where a point of the map (its own pixels) lies in the view now.
+    QPointF viewPointOf(QPointF mapPoint) const;
+
+signals:
+    // The map moved or zoomed in the view.
+    void viewMoved();
 
 protected:
     bool event(QEvent *event) override;
@@ -70,6 +89,15 @@ private:
     // Makes the coverage once the source knows the map.
     void takePyramid();
     void zoomBy(qreal factor, QPointF at);
+    // `steps` zoom steps in (out when negative) about `at`.
+    void zoomSteps(int steps, QPointF at);
+    void fitWholeMap();
+    void centreOn(QPointF mapPoint);
+    void applyPendingCentre();
+    void makeControls();
+    void updateControls();
+    // Where the controls lie, to repaint where a scroll carried their pixels.
+    QRegion controlsRegion() const;
     void zoomTo(qreal scale, QPointF at);
     void resetView();
     void pan(QPointF delta);
@@ -88,7 +116,6 @@ private:
     void updateCursor();
     bool hasAllTiles() const;
     // Shows the place asked for once the view can.
-    void showPendingPlace();
     // Where the marked place lies in the view.
     QPointF markerAt() const;
 
@@ -106,8 +133,11 @@ private:
     QVariantAnimation m_indicatorFade;
     qreal m_indicatorOpacity = 0;
     std::function<void(const PaintReport &)> m_paintObserver;
-    std::optional<QPointF> m_pendingPlace;
+    std::optional<QPointF> m_pendingCentre;
+    bool m_markPendingCentre = false;  // and mark it, once shown
     PlaceMarker m_marker;
+    MapZoomControl *m_zoomControl = nullptr;
+    MapOverview *m_overview = nullptr;
 };
 
 } // namespace koriv

@@ -3,7 +3,12 @@
 // Not part of the product's interface: what tests and the benchmark read from
 // a map view. It may change without notice.
 
+#include "MapOverview.h"
 #include "MapView.h"
+#include "MapZoomControl.h"
+
+#include <QLabel>
+#include <QToolButton>
 
 namespace koriv {
 
@@ -26,6 +31,15 @@ struct Q_AUTOTEST_EXPORT MapViewTestAccess
     // The marked place: its opacity, 0 when gone, and where it lies in the view.
     static qreal markerOpacity(const MapView &view) { return view.m_marker.opacity(); }
     static QPointF markerAt(const MapView &view) { return view.markerAt(); }
+    // The zoom control and the overview; null until the map is known.
+    static MapZoomControl *zoomControl(const MapView &view) { return view.m_zoomControl; }
+    static MapOverview *overview(const MapView &view) { return view.m_overview; }
+    // The zoom control's level and its buttons: out, in, the whole map.
+    static QLabel *zoomLevel(const MapZoomControl &control) { return control.m_level; }
+    static QList<QToolButton *> zoomButtons(const MapZoomControl &control)
+    {
+        return {control.m_out, control.m_in, control.m_fit};
+    }
 };
 
 } // namespace koriv

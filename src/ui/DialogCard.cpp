@@ -32,6 +32,7 @@ DialogCard::DialogCard(const QString &title, const QString &message, QWidget *pa
     : QWidget(parent)
     , m_title(new QLabel(title, this))
     , m_message(new QLabel(message, this))
+    , m_contents(new QVBoxLayout)
     , m_actions(new QHBoxLayout)
 {
     static const bool accessibleInstalled = (QAccessible::installFactory(dialogCardAccessible), true);
@@ -69,6 +70,9 @@ DialogCard::DialogCard(const QString &title, const QString &message, QWidget *pa
     layout->addWidget(m_title);
     layout->addSpacing(12);
     layout->addWidget(m_message);
+    m_contents->setContentsMargins(0, 0, 0, 0);
+    m_contents->setSpacing(0);
+    layout->addLayout(m_contents);
     layout->addSpacing(20);
     layout->addLayout(m_actions);
     // The title and message keep the layout's right margin equal to its left.
@@ -84,6 +88,14 @@ QPushButton *DialogCard::addButton(const QString &text, std::function<void()> ac
     m_actions->addWidget(button);
     m_buttons.append(button);
     return button;
+}
+
+void DialogCard::addContent(QWidget *content)
+{
+    if (m_contents->isEmpty())
+        m_contents->addSpacing(12);
+    content->setParent(this);
+    m_contents->addWidget(content);
 }
 
 void DialogCard::paintEvent(QPaintEvent *)

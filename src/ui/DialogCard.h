@@ -8,6 +8,7 @@
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace koriv {
 
@@ -24,6 +25,8 @@ public:
     // Adds a text button at the end of the action row; a click, Space or
     // Enter on it runs `action`.
     QPushButton *addButton(const QString &text, std::function<void()> action);
+    // Adds `content` (taking ownership) below the message, above the buttons.
+    void addContent(QWidget *content);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,6 +36,7 @@ private:
 
     QLabel *m_title;
     QLabel *m_message;
+    QVBoxLayout *m_contents;
     QHBoxLayout *m_actions;
     QList<QPushButton *> m_buttons;
 };

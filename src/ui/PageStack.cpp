@@ -5,6 +5,7 @@
 #include "FocusRing.h"
 #include "PageStackAccessible.h"
 #include "Page.h"
+#include "WindowKeys.h"
 
 namespace koriv {
 
@@ -12,6 +13,7 @@ PageStack::PageStack(QWidget *parent)
     : QWidget(parent)
 {
     new BackGestures(this);
+    new WindowKeys(this);
     installPageStackAccessible();
 }
 

@@ -1,0 +1,146 @@
+#include "MapOverview.h"
+
+#include "ui/FocusRing.h"
+#include "ui/Theme.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace koriv {
+
+namespace {
+
+constexpr int longestSide = 180;  // logical pixels, the frame left out
+constexpr int frame = 3;
+
+// The overview's colours, read from the theme here only.
+struct Colours
+{
+    QColor frame = theme::topBar;
+    QColor inView = theme::focusRing;
+    QColor ring = theme::focusRing;
+    QColor empty = theme::pageBackground;
+};
+
+} // namespace
+
+MapOverview::MapOverview(QSize natural, Picture picture, QWidget *parent)
+    : QWidget(parent)
+    , m_natural(natural)
+    , m_picture(std::move(picture))
+{
+    setAccessibleName(QStringLiteral("Vue d'ensemble de la carte"));
+    setAccessibleDescription(QStringLiteral("Les flèches déplacent la partie visible"));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    connect(FocusRing::instance(), &FocusRing::changed, this, [this](QWidget *widget) {
+        if (widget == this)
+            update();
+    });
+    resize(sizeHint());
+}
+
+QSize MapOverview::sizeHint() const
+{
+    if (m_natural.isEmpty())
+        return {};
+    const QSize inside = m_natural.scaled(longestSide, longestSide, Qt::KeepAspectRatio);
+    return inside.expandedTo({1, 1}) + QSize(2 * frame, 2 * frame);
+}
+
+void MapOverview::setVisibleMapRect(const QRectF &visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    update();
+}
+
+QRectF MapOverview::pictureRect() const
+{
+    return QRectF(rect()).adjusted(frame, frame, -frame, -frame);
+}
+
+QPointF MapOverview::toOverview(QPointF mapPoint) const
+{
+    const QRectF picture = pictureRect();
+    return {picture.left() + mapPoint.x() * picture.width() / m_natural.width(),
+            picture.top() + mapPoint.y() * picture.height() / m_natural.height()};
+}
+
+QPointF MapOverview::toMap(QPointF overviewPoint) const
+{
+    const QRectF picture = pictureRect();
+    return {(overviewPoint.x() - picture.left()) * m_natural.width() / picture.width(),
+            (overviewPoint.y() - picture.top()) * m_natural.height() / picture.height()};
+}
+
+void MapOverview::paintEvent(QPaintEvent *)
+{
+    const Colours colours;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillRect(rect(), FocusRing::shows(this) ? colours.ring : colours.frame);
+    const QRectF picture = pictureRect();
+    const QImage image = m_picture ? m_picture() : QImage();
+    if (image.isNull())
+        painter.fillRect(picture, colours.empty);
+    else
+        painter.drawImage(picture, image);
+    if (m_visible.isEmpty())
+        return;
+    const QRectF inView = QRectF(toOverview(m_visible.topLeft()), toOverview(m_visible.bottomRight()))
+                              .intersected(picture);
+    QColor fill = colours.inView;
+    fill.setAlpha(0x40);
+    painter.setPen(QPen(colours.inView, 2));
+    painter.setBrush(fill);
+    painter.drawRect(inView.adjusted(1, 1, -1, -1));
+}
+
+void MapOverview::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = true;
+    emit centreRequested(toMap(event->position()));
+}
+
+void MapOverview::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging)
+        emit centreRequested(toMap(event->position()));
+}
+
+void MapOverview::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
+}
+
+void MapOverview::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & ~Qt::KeypadModifier || m_visible.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    const QPointF step(m_natural.width() / 10.0, m_natural.height() / 10.0);
+    QPointF centre = m_visible.center();
+    switch (event->key()) {
+    case Qt::Key_Left: centre.rx() -= step.x(); break;
+    case Qt::Key_Right: centre.rx() += step.x(); break;
+    case Qt::Key_Up: centre.ry() -= step.y(); break;
+    case Qt::Key_Down: centre.ry() += step.y(); break;
+    case Qt::Key_Home: centre.ry() = 0; break;
+    case Qt::Key_End: centre.ry() = m_natural.height(); break;
+    default:
+        event->ignore();
+        return;
+    }
+    emit centreRequested(centre);
+}
+
+} // namespace koriv

@@ -1,0 +1,100 @@
+#include "MapZoomControl.h"
+
+#include "ZoomPercent.h"
+#include "ui/Theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+
+namespace koriv {
+
+namespace {
+
+// The control's colours, read from the theme here only.
+QColor panelColour()
+{
+    QColor panel = theme::topBar;
+    panel.setAlpha(230);
+    return panel;
+}
+
+QString buttonStyle()
+{
+    QColor hover = theme::topBarText;
+    hover.setAlpha(0x30);
+    return QStringLiteral(
+               "QToolButton { color: %1; background: transparent; border: 2px solid transparent;"
+               " border-radius: 6px; padding: 2px 8px; font-weight: 600; outline: none; }"
+               "QToolButton:hover { background: rgba(%2, %3, %4, %5); }"
+               "QToolButton:focus[keyboardFocus=\"true\"] { border-color: %6; }")
+        .arg(theme::topBarText.name())
+        .arg(hover.red()).arg(hover.green()).arg(hover.blue()).arg(hover.alpha())
+        .arg(theme::focusRing.name());
+}
+
+} // namespace
+
+MapZoomControl::MapZoomControl(QWidget *parent)
+    : QWidget(parent)
+    , m_level(new QLabel(this))
+{
+    setAccessibleName(QStringLiteral("Zoom"));
+    m_level->setAccessibleName(QStringLiteral("Niveau de zoom"));
+    m_level->setAlignment(Qt::AlignCenter);
+    QPalette levelPalette = m_level->palette();
+    levelPalette.setColor(QPalette::WindowText, theme::topBarText);
+    m_level->setPalette(levelPalette);
+    QFont bold = m_level->font();
+    bold.setBold(true);
+    m_level->setFont(bold);
+    // Wide enough for "400 %" so that the buttons never move.
+    m_level->setMinimumWidth(m_level->fontMetrics().horizontalAdvance(zoomPercentText(400)) + 8);
+
+    m_out = addButton(QString(QChar(0x2212)), QStringLiteral("Zoom arrière"), QStringLiteral("Zoom arrière (−)"));
+    m_in = addButton(QStringLiteral("+"), QStringLiteral("Zoom avant"), QStringLiteral("Zoom avant (+)"));
+    m_fit = addButton(QStringLiteral("Toute la carte"), QStringLiteral("Toute la carte"),
+                      QStringLiteral("Toute la carte (F)"));
+    connect(m_out, &QToolButton::clicked, this, &MapZoomControl::zoomOutClicked);
+    connect(m_in, &QToolButton::clicked, this, &MapZoomControl::zoomInClicked);
+    connect(m_fit, &QToolButton::clicked, this, &MapZoomControl::fitClicked);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 4, 4, 4);
+    layout->setSpacing(2);
+    layout->addWidget(m_level);
+    layout->addWidget(m_out);
+    layout->addWidget(m_in);
+    layout->addWidget(m_fit);
+    setPercent(100);
+}
+
+QToolButton *MapZoomControl::addButton(const QString &text, const QString &name, const QString &tip)
+{
+    auto *button = new QToolButton(this);
+    button->setText(text);
+    button->setAccessibleName(name);
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(buttonStyle());
+    return button;
+}
+
+void MapZoomControl::setPercent(int percent)
+{
+    m_level->setText(zoomPercentText(percent));
+}
+
+void MapZoomControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(panelColour());
+    const qreal radius = height() / 2.0;
+    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+}
+
+} // namespace koriv

@@ -1,0 +1,417 @@
+#include "KorivPortal.h"
+#include "support/MapPointAt.h"
+#include "support/PortalTestKit.h"
+#include "support/ScriptedTileSource.h"
+#include "maps/Carte_p.h"
+#include "maps/MapCatalogue.h"
+#include "maps/MapView_p.h"
+#include "ui/PageStack.h"
+#include "ui/Theme.h"
+
+#include <QAccessible>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QTest>
+
+using namespace koriv;
+
+namespace {
+
+// A portrait sheet, 3000 x 4000 in 256 px tiles (levels 3000 to 188 px wide,
+// the coarsest, level 4, one tile). In a 1000 x 800 body the default view is
+// 33 %, cut off at the bottom; the whole sheet shows at 20 %.
+const QString mapPath = QStringLiteral("images/portrait.png");
+constexpr QSize natural{3000, 4000};
+constexpr QSize body{1000, 800};
+constexpr QPoint centre{500, 400};
+constexpr int coarsest = 4;
+
+enum class Gesture {
+    None, Plus, Minus, CtrlWheelUp, CtrlWheelDown, One, CtrlOne, F, CtrlTwo, Zero, Escape,
+    ZoomOutButton, ZoomInButton, FitButton,
+};
+
+// The bounding box of the pixels of `image` for which `matches` holds.
+QRect boxWhere(const QImage &image, const std::function<bool(QRgb)> &matches)
+{
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (matches(image.pixel(x, y)))
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+QPointF centreOfView(const MapViewport &viewport)
+{
+    return mapPointAt(viewport, natural, centre);
+}
+
+bool near(QPointF a, QPointF b, qreal tolerance)
+{
+    return qAbs(a.x() - b.x()) <= tolerance && qAbs(a.y() - b.y()) <= tolerance;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Gesture)
+
+class TestMapControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void zoomKeysLandOnTheExpectedLevel_data();
+    void zoomKeysLandOnTheExpectedLevel();
+    void zoomControlShowsWhileZoomedAndIsReachedWithTab();
+    void overviewShowsWhilePartOfTheSheetIsHidden_data();
+    void overviewShowsWhilePartOfTheSheetIsHidden();
+    void overviewMovesTheView_data();
+    void overviewMovesTheView();
+    void overviewIsTheCoarsestTileAlreadyAsked();
+    void aPointIsShownAtFullSize_data();
+    void aPointIsShownAtFullSize();
+
+private:
+    MapView *openMap();
+    // Zooms from the default view to `percent` with a pinch about the centre;
+    // 0 leaves the default view.
+    void startAt(int percent);
+    void perform(Gesture gesture);
+    MapViewport viewport() const { return MapViewTestAccess::viewport(*m_view); }
+    MapZoomControl *control() const { return MapViewTestAccess::zoomControl(*m_view); }
+    MapOverview *overview() const { return MapViewTestAccess::overview(*m_view); }
+
+    std::unique_ptr<ScriptedTileSource> m_tiles;
+    std::unique_ptr<PageStack> m_window;
+    std::unique_ptr<KtvsCardData> m_card;
+    MapView *m_view = nullptr;
+};
+
+void TestMapControls::init()
+{
+    m_tiles = std::make_unique<ScriptedTileSource>();
+    m_tiles->addSolidMap(mapPath, natural);
+    m_tiles->setAutoDeliver(true);
+    m_window = createMainWindow(KorivPortal().build());
+    QVERIFY(showWithBody(m_window.get(), body));
+    m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte d'essai", mapPath});
+}
+
+void TestMapControls::cleanup()
+{
+    m_view = nullptr;
+    m_window.reset();
+    m_tiles.reset();
+}
+
+MapView *TestMapControls::openMap()
+{
+    m_window->push(new Carte(*m_card, *m_tiles));
+    m_view = CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top()));
+    return m_view;
+}
+
+void TestMapControls::startAt(int percent)
+{
+    if (percent == 0)
+        return;
+    // The default view is a third: a pinch by `value` multiplies it by 1 + value.
+    const qreal value = percent * 3 / 100.0 - 1;
+    QNativeGestureEvent event(Qt::ZoomNativeGesture, QPointingDevice::primaryPointingDevice(), 2, centre, centre,
+                              m_view->mapToGlobal(centre), value, {});
+    QApplication::sendEvent(m_view, &event);
+}
+
+void TestMapControls::perform(Gesture gesture)
+{
+    const auto wheel = [this](int delta) {
+        QWheelEvent event(centre, m_view->mapToGlobal(centre), {}, {0, delta}, Qt::NoButton, Qt::ControlModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(m_view, &event);
+    };
+    const auto button = [this](int index) {
+        QToolButton *button = MapViewTestAccess::zoomButtons(*control()).at(index);
+        QVERIFY(button->isVisible());
+        clickOn(m_window.get(), button);
+    };
+    switch (gesture) {
+    case Gesture::None: break;
+    case Gesture::Plus: QTest::keyClick(m_view, Qt::Key_Plus); break;
+    case Gesture::Minus: QTest::keyClick(m_view, Qt::Key_Minus); break;
+    case Gesture::CtrlWheelUp: wheel(120); break;
+    case Gesture::CtrlWheelDown: wheel(-120); break;
+    case Gesture::One: QTest::keyClick(m_view, Qt::Key_1); break;
+    case Gesture::CtrlOne: QTest::keyClick(m_view, Qt::Key_1, Qt::ControlModifier); break;
+    case Gesture::F: QTest::keyClick(m_view, Qt::Key_F); break;
+    case Gesture::CtrlTwo: QTest::keyClick(m_view, Qt::Key_2, Qt::ControlModifier); break;
+    case Gesture::Zero: QTest::keyClick(m_view, Qt::Key_0); break;
+    case Gesture::Escape: QTest::keyClick(m_view, Qt::Key_Escape); break;
+    case Gesture::ZoomOutButton: button(0); break;
+    case Gesture::ZoomInButton: button(1); break;
+    case Gesture::FitButton: button(2); break;
+    }
+}
+
+void TestMapControls::zoomKeysLandOnTheExpectedLevel_data()
+{
+    QTest::addColumn<int>("start");      // percent; 0 for the default view (33 %)
+    QTest::addColumn<Gesture>("gesture");
+    QTest::addColumn<int>("percent");    // after the gesture; 0 for the default view
+    QTest::addColumn<bool>("anchored");  // the map point at the centre stays there
+
+    QTest::newRow("+ from the default view") << 0 << Gesture::Plus << 42 << true;
+    QTest::newRow("+ from the whole sheet") << 20 << Gesture::Plus << 25 << false;
+    QTest::newRow("+ from 45 %") << 45 << Gesture::Plus << 50 << true;
+    QTest::newRow("+ from 90 %") << 90 << Gesture::Plus << 100 << true;
+    QTest::newRow("+ from 100 %") << 100 << Gesture::Plus << 125 << true;
+    QTest::newRow("+ from 190 %") << 190 << Gesture::Plus << 200 << true;
+    QTest::newRow("+ at 400 %") << 400 << Gesture::Plus << 400 << true;
+    QTest::newRow("- from the default view") << 0 << Gesture::Minus << 27 << false;
+    QTest::newRow("- from 52 %") << 52 << Gesture::Minus << 50 << true;
+    QTest::newRow("- from 100 %") << 100 << Gesture::Minus << 80 << true;
+    QTest::newRow("Ctrl+wheel up from 90 %") << 90 << Gesture::CtrlWheelUp << 100 << true;
+    QTest::newRow("Ctrl+wheel down from 240 %") << 240 << Gesture::CtrlWheelDown << 200 << true;
+    QTest::newRow("1 from the default view") << 0 << Gesture::One << 100 << true;
+    QTest::newRow("1 from 400 %") << 400 << Gesture::One << 100 << true;
+    QTest::newRow("Ctrl+1 from 45 %") << 45 << Gesture::CtrlOne << 100 << true;
+    QTest::newRow("F from the default view") << 0 << Gesture::F << 20 << false;
+    QTest::newRow("F from 400 %") << 400 << Gesture::F << 20 << false;
+    QTest::newRow("Ctrl+2 from 100 %") << 100 << Gesture::CtrlTwo << 20 << false;
+    QTest::newRow("0 from 190 %") << 190 << Gesture::Zero << 0 << false;
+    QTest::newRow("Escape from the whole sheet") << 20 << Gesture::Escape << 0 << false;
+    QTest::newRow("zoom control +, from 90 %") << 90 << Gesture::ZoomInButton << 100 << true;
+    QTest::newRow("zoom control -, from 100 %") << 100 << Gesture::ZoomOutButton << 80 << true;
+    QTest::newRow("zoom control's whole sheet, from 190 %") << 190 << Gesture::FitButton << 20 << false;
+}
+
+void TestMapControls::zoomKeysLandOnTheExpectedLevel()
+{
+    QFETCH(int, start);
+    QFETCH(Gesture, gesture);
+    QFETCH(int, percent);
+    QFETCH(bool, anchored);
+
+    openMap();
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    startAt(start);
+    QCOMPARE(viewport().zoomPercent(), start == 0 ? 33 : start);
+    const QPointF before = centreOfView(viewport());
+    perform(gesture);
+
+    QCOMPARE(viewport().isDefault(), percent == 0);
+    QCOMPARE(viewport().zoomPercent(), percent == 0 ? 33 : percent);
+    if (percent == 20)
+        QCOMPARE(viewport().mapRect(), QRectF(200, 0, 600, 800));
+    if (anchored)
+        QVERIFY(near(centreOfView(viewport()), before, 0.01));
+}
+
+void TestMapControls::zoomControlShowsWhileZoomedAndIsReachedWithTab()
+{
+    openMap();
+    QTRY_VERIFY(control());
+    QVERIFY(!control()->isVisible());
+
+    perform(Gesture::One);
+    QVERIFY(control()->isVisible());
+    QCOMPARE(MapViewTestAccess::zoomLevel(*control())->text(), QStringLiteral("100\u00A0%"));
+    // In the bottom right corner, whole, over the map.
+    const QRect corner = control()->geometry();
+    QVERIFY(m_view->rect().contains(corner));
+    QVERIFY(corner.right() > body.width() - 40 && corner.bottom() > body.height() - 40);
+    perform(Gesture::Plus);
+    QCOMPARE(MapViewTestAccess::zoomLevel(*control())->text(), QStringLiteral("125\u00A0%"));
+
+    // Screen readers hear each button by name.
+    QStringList names;
+    for (QToolButton *button : MapViewTestAccess::zoomButtons(*control()))
+        names << QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
+    QCOMPARE(names, (QStringList{u"Zoom arrière"_qs, u"Zoom avant"_qs, u"Toute la carte"_qs}));
+
+    // Tab goes through the buttons and back to the map.
+    m_view->setFocus(Qt::TabFocusReason);
+    QList<QWidget *> reached;
+    for (int i = 0; i < 10 && (reached.isEmpty() || QApplication::focusWidget() != m_view); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached << QApplication::focusWidget();
+    }
+    for (QToolButton *button : MapViewTestAccess::zoomButtons(*control()))
+        QVERIFY(reached.contains(button));
+    QVERIFY(reached.contains(overview()));
+
+    // Space on the focused button zooms out; Escape there goes on to the map.
+    QToolButton *zoomOut = MapViewTestAccess::zoomButtons(*control()).at(0);
+    zoomOut->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(zoomOut, Qt::Key_Space);
+    QCOMPARE(viewport().zoomPercent(), 100);
+    QTest::keyClick(zoomOut, Qt::Key_Escape);
+    QVERIFY(viewport().isDefault());
+    QVERIFY(!control()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), m_view);
+}
+
+void TestMapControls::overviewShowsWhilePartOfTheSheetIsHidden_data()
+{
+    QTest::addColumn<QList<Gesture>>("gestures");
+    QTest::addColumn<bool>("shown");
+
+    QTest::newRow("default view, cut off at the bottom") << QList<Gesture>{} << false;
+    QTest::newRow("100 %") << QList<Gesture>{Gesture::One} << true;
+    QTest::newRow("the whole sheet") << QList<Gesture>{Gesture::F} << false;
+    QTest::newRow("one step in from the whole sheet") << QList<Gesture>{Gesture::F, Gesture::Plus} << true;
+    QTest::newRow("back to the default view") << QList<Gesture>{Gesture::One, Gesture::Zero} << false;
+}
+
+void TestMapControls::overviewShowsWhilePartOfTheSheetIsHidden()
+{
+    QFETCH(QList<Gesture>, gestures);
+    QFETCH(bool, shown);
+
+    openMap();
+    QTRY_VERIFY(overview());
+    for (Gesture gesture : gestures)
+        perform(gesture);
+    QCOMPARE(overview()->isVisible(), shown);
+    if (shown) {
+        // In the top right corner, whole.
+        QVERIFY(m_view->rect().contains(overview()->geometry()));
+        QVERIFY(overview()->geometry().right() > body.width() - 40 && overview()->geometry().top() < 40);
+    }
+}
+
+void TestMapControls::overviewMovesTheView_data()
+{
+    QTest::addColumn<QString>("how");       // click, drag, or a key
+    QTest::addColumn<QPointF>("target");    // the sheet's point clicked, or dragged to
+    QTest::addColumn<QPointF>("atCentre");  // at the view's centre after
+
+    // At 100 % the view shows 1000 x 800 of the sheet: its centre stays 500
+    // px from the sides, 400 from the top and bottom. It starts at (1500, 1200),
+    // give or take the default view's rounded height.
+    QTest::newRow("click in the middle") << u"click"_qs << QPointF(1500, 2000) << QPointF(1500, 2000);
+    QTest::newRow("click near the bottom") << u"click"_qs << QPointF(1000, 3300) << QPointF(1000, 3300);
+    QTest::newRow("click at the top left corner") << u"click"_qs << QPointF(30, 30) << QPointF(500, 400);
+    QTest::newRow("click at the bottom right corner") << u"click"_qs << QPointF(2970, 3970) << QPointF(2500, 3600);
+    QTest::newRow("drag down the left side") << u"drag"_qs << QPointF(700, 3000) << QPointF(700, 3000);
+    QTest::newRow("right arrow: a tenth across") << u"right"_qs << QPointF() << QPointF(1800, 1200);
+    QTest::newRow("down arrow: a tenth down") << u"down"_qs << QPointF() << QPointF(1500, 1600);
+    QTest::newRow("End: the bottom") << u"end"_qs << QPointF() << QPointF(1500, 3600);
+}
+
+void TestMapControls::overviewMovesTheView()
+{
+    QFETCH(QString, how);
+    QFETCH(QPointF, target);
+    QFETCH(QPointF, atCentre);
+
+    openMap();
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    perform(Gesture::One);
+    QVERIFY2(near(centreOfView(viewport()), {1500, 1200}, 1),
+             qPrintable(QStringLiteral("(%1, %2)").arg(centreOfView(viewport()).x()).arg(centreOfView(viewport()).y())));
+    QTRY_VERIFY(overview()->isVisible());
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+
+    // The sheet's picture as drawn: whatever is not the overview's frame.
+    const QImage drawn = overview()->grab().toImage();
+    const QRect picture = boxWhere(drawn, [](QRgb p) { return !sameColour(p, theme::topBar, 8); });
+    QVERIFY(!picture.isEmpty());
+    const auto at = [&](QPointF point) {
+        return QPointF(picture.left() + point.x() * picture.width() / natural.width(),
+                       picture.top() + point.y() * picture.height() / natural.height()).toPoint();
+    };
+    // Within the picture's rounding: an overview pixel is some 17 map pixels.
+    const qreal tolerance = qreal(natural.width()) / picture.width() + 1;
+
+    if (how == u"click") {
+        QTest::mouseClick(overview(), Qt::LeftButton, {}, at(target));
+    } else if (how == u"drag") {
+        QTest::mousePress(overview(), Qt::LeftButton, {}, at({1500, 1200}));
+        QTest::mouseMove(overview(), at({1000, 2000}));
+        QTest::mouseMove(overview(), at(target));
+        QTest::mouseRelease(overview(), Qt::LeftButton, {}, at(target));
+    } else {
+        overview()->setFocus(Qt::TabFocusReason);
+        const Qt::Key key = how == u"right" ? Qt::Key_Right : how == u"down" ? Qt::Key_Down : Qt::Key_End;
+        QTest::keyClick(overview(), key);
+        QCOMPARE(QApplication::focusWidget(), overview());
+    }
+    QVERIFY2(near(centreOfView(viewport()), atCentre, how == u"click" || how == u"drag" ? tolerance : 1),
+             qPrintable(QStringLiteral("(%1, %2)").arg(centreOfView(viewport()).x()).arg(centreOfView(viewport()).y())));
+    QCOMPARE(viewport().zoomPercent(), 100);
+
+    // The overview outlines the part now in view.
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    // Inside the frame, which shows the focus ring in the keyboard's rows.
+    const QImage after = overview()->grab().toImage().copy(picture);
+    const QRect outline = boxWhere(after, [](QRgb p) { return sameColour(p, theme::focusRing, 8); })
+                              .translated(picture.topLeft());
+    const QRectF visible = viewport().visibleMapRect();
+    const QRect expected = QRect(at(visible.topLeft()), at(visible.bottomRight()));
+    QVERIFY2(qAbs(outline.left() - expected.left()) <= 2 && qAbs(outline.top() - expected.top()) <= 2
+                 && qAbs(outline.right() - expected.right()) <= 2 && qAbs(outline.bottom() - expected.bottom()) <= 2,
+             qPrintable(QStringLiteral("outline %1,%2 %3x%4, in view %5,%6 %7x%8")
+                            .arg(outline.x()).arg(outline.y()).arg(outline.width()).arg(outline.height())
+                            .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+}
+
+void TestMapControls::overviewIsTheCoarsestTileAlreadyAsked()
+{
+    openMap();
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    perform(Gesture::One);
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QVERIFY(overview()->isVisible());
+    const QImage drawn = overview()->grab().toImage();
+    QVERIFY(sameColour(drawn.pixel(drawn.width() / 2, drawn.height() - 10), ScriptedTileSource::levelColour(coarsest)));
+    // The one tile of the coarsest level was decoded once, for the view.
+    const TileKey tile{mapPath, coarsest, 0, 0};
+    QCOMPARE(m_tiles->decoded().count(tile), 1);
+    for (const TileKey &key : m_tiles->decoded())
+        QVERIFY(key.level == coarsest || key.level == 0 || key.level == 1);
+}
+
+void TestMapControls::aPointIsShownAtFullSize_data()
+{
+    QTest::addColumn<bool>("knownLater");  // the source learns its maps after the call
+    QTest::addColumn<QPointF>("point");
+    QTest::addColumn<QPointF>("atCentre");
+
+    QTest::newRow("inside the sheet") << false << QPointF(1200, 2500) << QPointF(1200, 2500);
+    QTest::newRow("near an edge: as far as the sheet allows") << false << QPointF(2900, 100) << QPointF(2500, 400);
+    QTest::newRow("before the source knows the map") << true << QPointF(1200, 2500) << QPointF(1200, 2500);
+}
+
+void TestMapControls::aPointIsShownAtFullSize()
+{
+    QFETCH(bool, knownLater);
+    QFETCH(QPointF, point);
+    QFETCH(QPointF, atCentre);
+
+    if (knownLater) {
+        m_tiles = std::make_unique<ScriptedTileSource>();
+        m_tiles->setAutoDeliver(true);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("cannot load map"));
+    }
+    openMap();
+    m_view->showAtFullSize(point);
+    if (knownLater) {
+        QVERIFY(viewport().mapRect().isEmpty());
+        m_tiles->addSolidMap(mapPath, natural);
+        emit m_tiles->mapsKnown();
+    }
+    QCOMPARE(viewport().zoomPercent(), 100);
+    QVERIFY(near(centreOfView(viewport()), atCentre, 0.01));
+    QVERIFY(near(m_view->viewPointOf(atCentre), centre, 0.01));
+    QVERIFY(control()->isVisible());
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+}
+
+QTEST_MAIN(TestMapControls)
+#include "tst_mapcontrols.moc"
