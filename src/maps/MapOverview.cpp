@@ -34,7 +34,8 @@ MapOverview::MapOverview(QSize natural, Picture picture, QWidget *parent)
 {
     setAccessibleName(QStringLiteral("Vue d'ensemble de la carte"));
     setAccessibleDescription(QStringLiteral("Les flèches déplacent la partie visible"));
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab; a click leaves the keys with the map.
+    setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
     connect(FocusRing::instance(), &FocusRing::changed, this, [this](QWidget *widget) {
         if (widget == this)

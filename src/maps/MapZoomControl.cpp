@@ -76,7 +76,8 @@ QToolButton *MapZoomControl::addButton(const QString &text, const QString &name,
     button->setText(text);
     button->setAccessibleName(name);
     button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab; a click leaves the keys with the map.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(buttonStyle());
     return button;
