@@ -68,6 +68,8 @@ private slots:
 
     void zoomKeysLandOnTheExpectedLevel_data();
     void zoomKeysLandOnTheExpectedLevel();
+    void homeAndEndReachTheTopAndBottomOfTheSheet_data();
+    void homeAndEndReachTheTopAndBottomOfTheSheet();
     void zoomControlShowsWhileZoomedAndIsReachedWithTab();
     void overviewShowsWhilePartOfTheSheetIsHidden_data();
     void overviewShowsWhilePartOfTheSheetIsHidden();
@@ -210,6 +212,33 @@ void TestMapControls::zoomKeysLandOnTheExpectedLevel()
         QCOMPARE(viewport().mapRect(), QRectF(200, 0, 600, 800));
     if (anchored)
         QVERIFY(near(centreOfView(viewport()), before, 0.01));
+}
+
+void TestMapControls::homeAndEndReachTheTopAndBottomOfTheSheet_data()
+{
+    QTest::addColumn<int>("start");  // percent; 0 for the default view
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<QRectF>("map"); // where the sheet lies after
+
+    QTest::newRow("End at 100 %") << 100 << Qt::Key_End << QRectF(-1000, -3200, 3000, 4000);
+    QTest::newRow("Home at 100 %") << 100 << Qt::Key_Home << QRectF(-1000, 0, 3000, 4000);
+    QTest::newRow("End at 25 %") << 25 << Qt::Key_End << QRectF(125, -200, 750, 1000);
+    QTest::newRow("End at the default view: nothing") << 0 << Qt::Key_End << QRectF(0, 0, 1000, 1333);
+}
+
+void TestMapControls::homeAndEndReachTheTopAndBottomOfTheSheet()
+{
+    QFETCH(int, start);
+    QFETCH(Qt::Key, key);
+    QFETCH(QRectF, map);
+
+    openMap();
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    startAt(start);
+    if (key == Qt::Key_Home)
+        QTest::keyClick(m_view, Qt::Key_End);
+    QTest::keyClick(m_view, key);
+    QCOMPARE(viewport().mapRect(), map);
 }
 
 void TestMapControls::zoomControlShowsWhileZoomedAndIsReachedWithTab()
