@@ -37,6 +37,8 @@ MapOverview::MapOverview(QSize natural, Picture picture, QWidget *parent)
     // Reached with Tab; a click leaves the keys with the map.
     setFocusPolicy(Qt::TabFocus);
     setCursor(Qt::PointingHandCursor);
+    // Every pixel is painted: nothing below is drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     connect(FocusRing::instance(), &FocusRing::changed, this, [this](QWidget *widget) {
         if (widget == this)
             update();

@@ -30,11 +30,6 @@ constexpr int indicatorHoldMs = 700;
 constexpr int indicatorFadeMs = 400;
 constexpr int controlMargin = 12;         // between the controls and the view's edges
 
-QString percent(int value)
-{
-    return zoomPercentText(value);
-}
-
 // Coarser tiles standing in for the tiles not yet at hand, each drawn once,
 // whole, where it lies in the view, clipped to the places it stands in for:
 // one smooth scaling of a tile costs far less than a cut of it for each
@@ -178,13 +173,16 @@ void MapView::updateControls()
     m_overview->setVisible(overviewShown);
 }
 
-QRegion MapView::controlsRegion() const
+QRegion MapView::controlsRegion(QPoint scrolled) const
 {
     QRegion region;
-    for (const QWidget *control : {static_cast<const QWidget *>(m_zoomControl), static_cast<const QWidget *>(m_overview)}) {
-        if (control && control->isVisible())
-            region += control->geometry();
-    }
+    // The zoom control's rounded corners show the map: the view paints
+    // below it. The overview covers its place and repaints itself as its
+    // outline moves: only where its pixels were carried to is the view's.
+    if (m_zoomControl && m_zoomControl->isVisible())
+        region += QRegion(m_zoomControl->geometry()) + m_zoomControl->geometry().translated(scrolled);
+    if (m_overview && m_overview->isVisible())
+        region += QRegion(m_overview->geometry().translated(scrolled)) - m_overview->geometry();
     return region;
 }
 
@@ -339,7 +337,7 @@ void MapView::paintIndicator(QPainter &painter)
 {
     if (m_indicatorOpacity <= 0)
         return;
-    const QString text = percent(m_viewport.zoomPercent());
+    const QString text = zoomPercentText(m_viewport.zoomPercent());
     const QFont font = indicatorFont();
     painter.setFont(font);
     const QRect rect = indicatorRect(font);
@@ -372,7 +370,7 @@ QFont MapView::indicatorFont() const
 QRect MapView::indicatorRect(const QFont &font) const
 {
     const QFontMetrics metrics(font);
-    const QSize box(metrics.horizontalAdvance(percent(m_viewport.zoomPercent())) + 24, metrics.height() + 12);
+    const QSize box(metrics.horizontalAdvance(zoomPercentText(m_viewport.zoomPercent())) + 24, metrics.height() + 12);
     return {QPoint((width() - box.width()) / 2, 16), box};
 }
 
@@ -458,7 +456,9 @@ void MapView::pan(QPointF delta)
     if (!m_viewport.pan(delta))
         return;
     requestTiles();
-    updateControls();
+    // A pan keeps the zoom: only the overview's outline moves.
+    if (m_overview)
+        m_overview->setVisibleMapRect(m_viewport.visibleMapRect());
     emit viewMoved();
     // Tile edges lie on device pixels, so a move by whole logical pixels
     // moves every drawn pixel as it is: what is drawn is scrolled, and only
@@ -473,8 +473,8 @@ void MapView::pan(QPointF delta)
     // The controls stay put: only the view's own pixels are scrolled, and
     // where the controls' pixels were carried to is painted again.
     scroll(whole.x(), whole.y(), rect());
-    if (const QRegion controls = controlsRegion(); !controls.isEmpty())
-        update(controls + controls.translated(whole));
+    if (const QRegion controls = controlsRegion(whole); !controls.isEmpty())
+        update(controls);
     if (m_indicatorOpacity > 0) {
         const QRect indicator = indicatorRect(indicatorFont());
         update(QRegion(indicator) + indicator.translated(whole));

@@ -96,8 +96,9 @@ private:
     void applyPendingCentre();
     void makeControls();
     void updateControls();
-    // Where the controls lie, to repaint where a scroll carried their pixels.
-    QRegion controlsRegion() const;
+    // What the view repaints of the controls after a scroll by `scrolled`:
+    // where they lie and where their pixels were carried to.
+    QRegion controlsRegion(QPoint scrolled) const;
     void zoomTo(qreal scale, QPointF at);
     void resetView();
     void pan(QPointF delta);
