@@ -19,11 +19,19 @@ constexpr int frame = 3;
 // The overview's colours, read from the theme here only.
 struct Colours
 {
-    QColor frame = theme::topBar;
-    QColor inView = theme::focusRing;
-    QColor ring = theme::focusRing;
-    QColor empty = theme::pageBackground;
+    QColor frame;
+    QColor inView;
+    QColor ring;
+    QColor empty;
 };
+
+Colours colours()
+{
+    const Theme &t = Theme::current();
+    // In a contrast theme the frame takes the text's colour, which stands out
+    // from the page and the map alike.
+    return {t.system ? t.topBarText : t.topBar, t.ringBand, t.ringBand, t.page};
+}
 
 } // namespace
 
@@ -83,23 +91,23 @@ QPointF MapOverview::toMap(QPointF overviewPoint) const
 
 void MapOverview::paintEvent(QPaintEvent *)
 {
-    const Colours colours;
+    const Colours c = colours();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.fillRect(rect(), FocusRing::shows(this) ? colours.ring : colours.frame);
+    painter.fillRect(rect(), FocusRing::shows(this) ? c.ring : c.frame);
     const QRectF picture = pictureRect();
     const QImage image = m_picture ? m_picture() : QImage();
     if (image.isNull())
-        painter.fillRect(picture, colours.empty);
+        painter.fillRect(picture, c.empty);
     else
         painter.drawImage(picture, image);
     if (m_visible.isEmpty())
         return;
     const QRectF inView = QRectF(toOverview(m_visible.topLeft()), toOverview(m_visible.bottomRight()))
                               .intersected(picture);
-    QColor fill = colours.inView;
+    QColor fill = c.inView;
     fill.setAlpha(0x40);
-    painter.setPen(QPen(colours.inView, 2));
+    painter.setPen(QPen(c.inView, 2));
     painter.setBrush(fill);
     painter.drawRect(inView.adjusted(1, 1, -1, -1));
 }

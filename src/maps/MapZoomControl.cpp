@@ -2,6 +2,7 @@
 
 #include "ZoomPercent.h"
 #include "ui/Theme.h"
+#include "ui/ThemeWatcher.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,26 +13,21 @@ namespace koriv {
 
 namespace {
 
-// The control's colours, read from the theme here only.
-QColor panelColour()
-{
-    QColor panel = theme::topBar;
-    panel.setAlpha(230);
-    return panel;
-}
-
+// The control's colours, read from the theme here only: those of the map's
+// zoom indicator, which it stands beside.
 QString buttonStyle()
 {
-    QColor hover = theme::topBarText;
+    const Theme &t = Theme::current();
+    QColor hover = t.indicatorText;
     hover.setAlpha(0x30);
     return QStringLiteral(
                "QToolButton { color: %1; background: transparent; border: 2px solid transparent;"
                " border-radius: 6px; padding: 2px 8px; font-weight: 600; outline: none; }"
                "QToolButton:hover { background: rgba(%2, %3, %4, %5); }"
                "QToolButton:focus[keyboardFocus=\"true\"] { border-color: %6; }")
-        .arg(theme::topBarText.name())
+        .arg(t.indicatorText.name())
         .arg(hover.red()).arg(hover.green()).arg(hover.blue()).arg(hover.alpha())
-        .arg(theme::focusRing.name());
+        .arg(t.ringBand.name());
 }
 
 } // namespace
@@ -43,9 +39,6 @@ MapZoomControl::MapZoomControl(QWidget *parent)
     setAccessibleName(QStringLiteral("Zoom"));
     m_level->setAccessibleName(QStringLiteral("Niveau de zoom"));
     m_level->setAlignment(Qt::AlignCenter);
-    QPalette levelPalette = m_level->palette();
-    levelPalette.setColor(QPalette::WindowText, theme::topBarText);
-    m_level->setPalette(levelPalette);
     QFont bold = m_level->font();
     bold.setBold(true);
     m_level->setFont(bold);
@@ -67,6 +60,14 @@ MapZoomControl::MapZoomControl(QWidget *parent)
     layout->addWidget(m_out);
     layout->addWidget(m_in);
     layout->addWidget(m_fit);
+    // Its colours, again on every change of theme.
+    ThemeWatcher::follow(this, [this] {
+        QPalette levelPalette = m_level->palette();
+        levelPalette.setColor(QPalette::WindowText, Theme::current().indicatorText);
+        m_level->setPalette(levelPalette);
+        for (QToolButton *button : findChildren<QToolButton *>())
+            button->setStyleSheet(buttonStyle());
+    });
     setPercent(100);
 }
 
@@ -79,7 +80,6 @@ QToolButton *MapZoomControl::addButton(const QString &text, const QString &name,
     // Reached with Tab; a click leaves the keys with the map.
     button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(buttonStyle());
     return button;
 }
 
@@ -92,10 +92,11 @@ void MapZoomControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(panelColour());
+    const Theme &t = Theme::current();
+    painter.setPen(t.indicatorBorder.alpha() ? QPen(t.indicatorBorder, 1) : QPen(Qt::NoPen));
+    painter.setBrush(t.indicator);
     const qreal radius = height() / 2.0;
-    painter.drawRoundedRect(QRectF(rect()), radius, radius);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
 }
 
 } // namespace koriv

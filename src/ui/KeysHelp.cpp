@@ -4,6 +4,7 @@
 #include "ModalDialog.h"
 #include "PageStack.h"
 #include "Theme.h"
+#include "ThemeWatcher.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -12,7 +13,9 @@ namespace koriv {
 
 namespace {
 
-QLabel *label(const QString &text, QWidget *parent, bool bold, const QColor &colour)
+// A label in the theme's colour that `colour` picks, again on every change of
+// theme.
+QLabel *label(const QString &text, QWidget *parent, bool bold, QColor Theme::*colour)
 {
     auto *label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -20,9 +23,11 @@ QLabel *label(const QString &text, QWidget *parent, bool bold, const QColor &col
     QFont font = label->font();
     font.setBold(bold);
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    ThemeWatcher::follow(label, [label, colour] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Theme::current().*colour);
+        label->setPalette(palette);
+    });
     return label;
 }
 
@@ -40,10 +45,10 @@ QWidget *keysTable()
     for (const KeysHelpSection &section : keysHelpSections()) {
         if (row > 0)
             grid->setRowMinimumHeight(row++, 8);
-        grid->addWidget(label(section.title, table, true, theme::accent), row++, 0, 1, 2);
+        grid->addWidget(label(section.title, table, true, &Theme::dialogButtonText), row++, 0, 1, 2);
         for (const KeysHelpLine &line : section.lines) {
-            grid->addWidget(label(line.keys, table, true, theme::tileText), row, 0, Qt::AlignTop);
-            grid->addWidget(label(line.action, table, false, theme::tileText), row++, 1, Qt::AlignTop);
+            grid->addWidget(label(line.keys, table, true, &Theme::dialogText), row, 0, Qt::AlignTop);
+            grid->addWidget(label(line.action, table, false, &Theme::dialogText), row++, 1, Qt::AlignTop);
         }
     }
     return table;
