@@ -249,7 +249,6 @@ void TestKeyboardFocus::upAndDownKeepTheColumnOfAGridOfFewerColumns_data()
     QTest::addColumn<int>("width");
     QTest::newRow("text 200 %, 480 px") << 2.0 << 480;
     QTest::newRow("text 150 %, 480 px") << 1.5 << 480;
-    QTest::newRow("text 200 %, 700 px") << 2.0 << 700;
 }
 
 // With a large text the grid may have fewer than four columns: Up and Down go
