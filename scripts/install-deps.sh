@@ -14,7 +14,6 @@ packages=("$@")
     fonts-dejavu-core
     xdg-utils      # the system URL launcher on Linux, and its end-to-end tests
     xvfb xauth     # a display for smoke tests and screenshots
-    openbox        # a window manager on that display, for looks at full screen
     dpkg-dev file                  # the .deb: dpkg-shlibdeps works out its dependencies, CPack finds them with file
     desktop-file-utils appstream   # validators of the desktop entry and its metadata
     clang libclang-rt-14-dev  # the fuzzers: clang and its libFuzzer and sanitizer runtimes
