@@ -15,6 +15,7 @@
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
 #include "ui/PageStack.h"
+#include "ui/Theme.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -90,6 +91,7 @@ private slots:
     void opensTheMapCentredOnThePlace();
     void screenReadersHearTheResults();
     void escapeOrAClickElsewhereClosesIt();
+    void itsCardHidesTheMapUnderIt();
 
 private:
     PlaceFinder *start(Start how, const QString &text);
@@ -357,6 +359,26 @@ void TestPlaceFinder::escapeOrAClickElsewhereClosesIt()
     QTest::mouseClick(view, Qt::LeftButton, {}, below);
     QVERIFY(!finder->isVisible());
     QCOMPARE(QApplication::focusWidget(), view);
+}
+
+// The card is opaque: around the field and the count, its own colour, never
+// the map under it.
+void TestPlaceFinder::itsCardHidesTheMapUnderIt()
+{
+    PlaceFinder *finder = start(Start::CtrlFOnMap, QStringLiteral("char"));
+    QVERIFY(finder);
+    const QImage shot = m_window->grab().toImage();
+    const QRect card = QRect(finder->mapTo(m_window.get(), QPoint()), finder->size());
+    const QRect field = QRect(PlaceFinderTestAccess::field(*finder)->mapTo(m_window.get(), QPoint()),
+                              PlaceFinderTestAccess::field(*finder)->size());
+    const QColor expected = Theme::current().dialogCard;
+    const qreal ratio = shot.devicePixelRatio();
+    for (const QPoint at : {QPoint(card.left() + 6, field.center().y()), QPoint(field.center().x(), card.top() + 5),
+                            QPoint(card.right() - 6, field.center().y())}) {
+        const QColor seen = shot.pixelColor((QPointF(at) * ratio).toPoint());
+        QVERIFY2(seen == expected, qPrintable(QStringLiteral("at %1, %2 the finder shows %3, not its card's %4")
+                                                  .arg(at.x()).arg(at.y()).arg(seen.name(), expected.name())));
+    }
 }
 
 QTEST_MAIN(TestPlaceFinder)

@@ -111,8 +111,10 @@ PlaceFinder::PlaceFinder(TileSource &tiles, QWidget *page)
         pal.setColor(QPalette::Base, c.card);
         pal.setColor(QPalette::Text, c.text);
         setPalette(pal);
-        setStyleSheet(QStringLiteral("#placeFinder { border: 1px solid %1; border-radius: %2px; }")
-                          .arg(c.border.name()).arg(theme::tileRadius));
+        // The card's own background too: with a style sheet, the palette's is
+        // not painted, and the map would show through around the field.
+        setStyleSheet(QStringLiteral("#placeFinder { background: %1; border: 1px solid %2; border-radius: %3px; }")
+                          .arg(c.card.name(), c.border.name()).arg(theme::tileRadius));
     });
 
     m_field->setPlaceholderText(QStringLiteral("Rechercher un lieu ou une carte"));
