@@ -13,6 +13,7 @@
 #include "maps/MapRowDelegate.h"
 #include "maps/MapView.h"
 #include "maps/MapView_p.h"
+#include "maps/find/PlaceFinder_p.h"
 #include "portal/CustomScrollViewPage_p.h"
 #include "portal/Tile_p.h"
 #include "support/PortalTestKit.h"
@@ -26,6 +27,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
@@ -131,7 +134,7 @@ void followScheme(const Scheme *scheme)
 #endif
 }
 
-enum class Screen { Home, Notice, List, Map };
+enum class Screen { Home, Notice, List, Map, Finder };
 
 } // namespace
 
@@ -169,6 +172,7 @@ private:
     void checkNotice(const QImage &image, const Expected &e);
     void checkList(const QImage &image, const Expected &e);
     void checkMap(const Expected &e);
+    void checkFinder(const Expected &e);
 
     std::unique_ptr<PortalWindow> m_portal;
 };
@@ -214,7 +218,7 @@ void TestThemeColours::open(Screen screen)
         key(Qt::Key_Return);
         QTRY_COMPARE(window()->depth(), 2);
     }
-    if (screen == Screen::Map) {
+    if (screen == Screen::Map || screen == Screen::Finder) {
         key(Qt::Key_Return);
         QTRY_COMPARE(window()->depth(), 3);
     }
@@ -310,6 +314,32 @@ void TestThemeColours::checkMap(const Expected &e)
     QVERIFY(shows(shot(), view, QRect(view->width() / 2 - 12, 20, 24, 16), e.indicatorText));
 }
 
+void TestThemeColours::checkFinder(const Expected &e)
+{
+    auto *page = qobject_cast<Carte *>(window()->top());
+    QVERIFY(page);
+    MapView *view = CarteTestAccess::mapView(*page);
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
+    const PlaceFinder *finder = CarteTestAccess::finder(*page);
+    QVERIFY(finder);
+    QLineEdit *field = PlaceFinderTestAccess::field(*finder);
+    QTRY_COMPARE(QApplication::focusWidget(), field);
+    QTest::keyClicks(field, QStringLiteral("saint"));
+    const QListWidget *results = PlaceFinderTestAccess::results(*finder);
+    QTRY_VERIFY(results->isVisible() && results->count() > 0);
+    const QImage image = shot();
+    // The card's own margin, left of the field: the card, not the map below.
+    const QPoint margin(4, finder->height() / 2);
+    QVERIFY2(sameColour(at(image, finder, margin).rgb(), e.card), qPrintable(at(image, finder, margin).name()));
+    // The field: the card's colour behind the typed text, the text in the card's text colour.
+    const QPoint inField(field->width() / 2, field->height() / 2);
+    QVERIFY2(sameColour(at(image, field, inField).rgb(), e.card), qPrintable(at(image, field, inField).name()));
+    QVERIFY(shows(image, field, field->rect().adjusted(2, 2, -field->width() / 2, -2), e.cardText));
+    const QLabel *count = PlaceFinderTestAccess::count(*finder);
+    QVERIFY(shows(image, count, count->rect(), e.cardText));
+}
+
 void TestThemeColours::everySurfaceTakesTheThemesColours_data()
 {
     QTest::addColumn<const Scheme *>("scheme");
@@ -329,7 +359,8 @@ void TestThemeColours::everySurfaceTakesTheThemesColours_data()
         {"dark desktop", nullptr, paletteOf(darkDesktop), darkDesktopLook},
     };
     const QList<std::pair<const char *, Screen>> screens{
-        {"home", Screen::Home}, {"notice", Screen::Notice}, {"list", Screen::List}, {"map", Screen::Map}};
+        {"home", Screen::Home}, {"notice", Screen::Notice}, {"list", Screen::List}, {"map", Screen::Map},
+        {"finder", Screen::Finder}};
     for (const auto &[themeName, scheme, desktop, expected] : themes) {
         for (const auto &[screenName, screen] : screens)
             QTest::addRow("%s, %s", themeName, screenName) << scheme << desktop << expected << screen;
@@ -359,6 +390,9 @@ void TestThemeColours::everySurfaceTakesTheThemesColours()
         break;
     case Screen::Map:
         checkMap(expected);
+        break;
+    case Screen::Finder:
+        checkFinder(expected);
         break;
     }
 }

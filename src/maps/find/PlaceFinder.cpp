@@ -16,6 +16,8 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace koriv {
 
 namespace {
@@ -111,10 +113,15 @@ PlaceFinder::PlaceFinder(TileSource &tiles, QWidget *page)
         pal.setColor(QPalette::Base, c.card);
         pal.setColor(QPalette::Text, c.text);
         setPalette(pal);
-        // The card's own background too: with a style sheet, the palette's is
-        // not painted, and the map would show through around the field.
+        // Set on each child as well: on Windows the field, the label and the
+        // list take their class's system palette rather than the card's.
+        for (QWidget *child : std::initializer_list<QWidget *>{m_field, m_count, m_results})
+            child->setPalette(pal);
+        // The fill too: a style sheet's border alone leaves the frame unpainted,
+        // the map showing through around the field and the results.
         setStyleSheet(QStringLiteral("#placeFinder { background: %1; border: 1px solid %2; border-radius: %3px; }")
-                          .arg(c.card.name(), c.border.name()).arg(theme::tileRadius));
+                          .arg(c.card.name(), c.border.name())
+                          .arg(theme::tileRadius));
     });
 
     m_field->setPlaceholderText(QStringLiteral("Rechercher un lieu ou une carte"));
