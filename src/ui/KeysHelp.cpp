@@ -6,8 +6,13 @@
 #include "Theme.h"
 #include "ThemeWatcher.h"
 
+#include <QEvent>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace koriv {
 
@@ -54,6 +59,60 @@ QWidget *keysTable()
     return table;
 }
 
+// The table in a scroll area as tall as the table: the card keeps its
+// natural size, and scrolls where a large text makes it taller than the
+// window. The keys that scroll reach it from the card's buttons, which hold
+// the focus.
+class KeysScrollArea : public QScrollArea
+{
+public:
+    explicit KeysScrollArea(QWidget *table)
+    {
+        setWidget(table);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setFocusPolicy(Qt::NoFocus);
+        viewport()->setAutoFillBackground(false);
+        table->setAutoFillBackground(false);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return widget()->heightForWidth(width); }
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return {widget()->minimumSizeHint().width(), 3 * fontMetrics().height()};
+    }
+
+    void scrollWithKeysOf(QWidget *holder) { holder->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto action = scrollAction(static_cast<QKeyEvent *>(event)->key());
+            if (action != QAbstractSlider::SliderNoAction && verticalScrollBar()->maximum() > 0) {
+                verticalScrollBar()->triggerAction(action);
+                return true;
+            }
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    static QAbstractSlider::SliderAction scrollAction(int key)
+    {
+        switch (key) {
+        case Qt::Key_Up: return QAbstractSlider::SliderSingleStepSub;
+        case Qt::Key_Down: return QAbstractSlider::SliderSingleStepAdd;
+        case Qt::Key_PageUp: return QAbstractSlider::SliderPageStepSub;
+        case Qt::Key_PageDown: return QAbstractSlider::SliderPageStepAdd;
+        default: return QAbstractSlider::SliderNoAction;
+        }
+    }
+};
+
 } // namespace
 
 const QList<KeysHelpSection> &keysHelpSections()
@@ -88,8 +147,11 @@ void showKeysHelp(QWidget *context)
     showDialog(context, [](QWidget *dialog) {
         auto *card = new DialogCard(QStringLiteral("Raccourcis clavier"),
                                     QStringLiteral("Les touches du portail et de ses cartes."));
-        card->addContent(keysTable());
+        auto *keys = new KeysScrollArea(keysTable());
+        card->addContent(keys);
         card->addButton(QStringLiteral("Fermer"), [dialog] { closeDialog(dialog); });
+        for (QPushButton *button : card->findChildren<QPushButton *>())
+            keys->scrollWithKeysOf(button);
         return card;
     });
 }

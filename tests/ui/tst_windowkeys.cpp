@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace koriv;
@@ -38,6 +39,8 @@ private slots:
     void fullScreenAndEscape();
     void keysCardOpensAndCloses_data();
     void keysCardOpensAndCloses();
+    void keysCardFitsTheWindowAtAnyTextSize_data();
+    void keysCardFitsTheWindowAtAnyTextSize();
 
 private:
     PageStack *window() const { return m_portal->window.get(); }
@@ -195,6 +198,50 @@ void TestWindowKeys::keysCardOpensAndCloses()
     QVERIFY(!window()->isFullScreen());
     if (MapView *map = mapView())
         QCOMPARE(!MapViewTestAccess::viewport(*map).isDefault(), zoomed);
+}
+
+void TestWindowKeys::keysCardFitsTheWindowAtAnyTextSize_data()
+{
+    QTest::addColumn<qreal>("textScale");
+    QTest::addColumn<QSize>("body");
+    QTest::newRow("text 100 %, 1000 x 700") << 1.0 << QSize(1000, 700);
+    QTest::newRow("text 200 %, 1000 x 700") << 2.0 << QSize(1000, 700);
+    QTest::newRow("text 200 %, 480 x 400") << 2.0 << QSize(480, 400);
+}
+
+// However large the text, the card stays inside the window, none of its
+// lines is squeezed, and where they do not all fit, the arrows and the page
+// keys scroll them while the focus stays on the button.
+void TestWindowKeys::keysCardFitsTheWindowAtAnyTextSize()
+{
+    QFETCH(qreal, textScale);
+    QFETCH(QSize, body);
+
+    const QFont defaultFont = QApplication::font();
+    QFont font = defaultFont;
+    font.setPointSizeF(defaultFont.pointSizeF() * textScale);
+    QApplication::setFont(font);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(defaultFont); });
+    QVERIFY(m_portal->showWithBody(body.width(), body.height()));
+    press(Qt::Key_F1);
+    const DialogCard *card = keysCard();
+    QVERIFY(card);
+    QCoreApplication::processEvents();
+    QVERIFY2(window()->rect().contains(QRect(card->mapTo(window(), QPoint()), card->size())),
+             "the card reaches out of the window");
+    const QList<QLabel *> labels = card->findChildren<QLabel *>();
+    for (const QLabel *label : labels) {
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                 qPrintable(QStringLiteral("\"%1\" is squeezed: %2 px high, needs %3")
+                                .arg(label->text()).arg(label->height()).arg(label->heightForWidth(label->width()))));
+    }
+    const QLabel *last = labels.last();
+    auto lastShown = [&] { return last->visibleRegion().boundingRect().size() == last->size(); };
+    QWidget *focus = QApplication::focusWidget();
+    for (int i = 0; i < 40 && !lastShown(); ++i)
+        press(Qt::Key_PageDown);
+    QVERIFY2(lastShown(), "the last line cannot be scrolled to");
+    QCOMPARE(QApplication::focusWidget(), focus);
 }
 
 QTEST_MAIN(TestWindowKeys)
