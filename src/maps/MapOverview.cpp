@@ -23,6 +23,7 @@ struct Colours
     QColor inView;
     QColor ring;
     QColor empty;
+    QColor edge;
 };
 
 Colours colours()
@@ -30,7 +31,7 @@ Colours colours()
     const Theme &t = Theme::current();
     // In a contrast theme the frame takes the text's colour, which stands out
     // from the page and the map alike.
-    return {t.system ? t.topBarText : t.topBar, t.ringBand, t.ringBand, t.page};
+    return {t.system ? t.topBarText : t.topBar, t.ringBand, t.ringBand, t.page, t.ringEdge};
 }
 
 } // namespace
@@ -107,9 +108,15 @@ void MapOverview::paintEvent(QPaintEvent *)
                               .intersected(picture);
     QColor fill = c.inView;
     fill.setAlpha(0x40);
+    // The outline as the focus ring is drawn: a band with a thin line each
+    // side, so that it stands out from any part of the map it lies on.
+    const QRectF outline = inView.adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(c.edge, 4));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(outline);
     painter.setPen(QPen(c.inView, 2));
     painter.setBrush(fill);
-    painter.drawRect(inView.adjusted(1, 1, -1, -1));
+    painter.drawRect(outline);
 }
 
 void MapOverview::mousePressEvent(QMouseEvent *event)

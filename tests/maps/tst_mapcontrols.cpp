@@ -388,6 +388,12 @@ void TestMapControls::overviewMovesTheView()
              qPrintable(QStringLiteral("outline %1,%2 %3x%4, in view %5,%6 %7x%8")
                             .arg(outline.x()).arg(outline.y()).arg(outline.width()).arg(outline.height())
                             .arg(expected.x()).arg(expected.y()).arg(expected.width()).arg(expected.height())));
+    // With a thin line of the ring's edge colour along it, so that it stands
+    // out from a map of any colour.
+    const QRect edge = boxWhere(after, [](QRgb p) { return sameColour(p, Theme::current().ringEdge, 8); })
+                           .translated(picture.topLeft());
+    QVERIFY2(edge.isValid() && edge.contains(outline),
+             qPrintable(QStringLiteral("edge lines %1,%2 %3x%4").arg(edge.x()).arg(edge.y()).arg(edge.width()).arg(edge.height())));
 }
 
 void TestMapControls::overviewIsTheCoarsestTileAlreadyAsked()
