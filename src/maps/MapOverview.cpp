@@ -68,7 +68,33 @@ void MapOverview::setVisibleMapRect(const QRectF &visible)
     if (visible == m_visible)
         return;
     m_visible = visible;
+    // All of it: a pan of the map below carries the map's pixels over it.
     update();
+}
+
+QRectF MapOverview::outlineRect() const
+{
+    const QRectF picture = pictureRect();
+    return QRectF(toOverview(m_visible.topLeft()), toOverview(m_visible.bottomRight())).intersected(picture);
+}
+
+const QPixmap &MapOverview::scaledPicture(const QImage &image, QSize size)
+{
+    const qreal ratio = devicePixelRatioF();
+    if (m_scaled.isNull() || m_scaledKey != image.cacheKey() || m_scaledSize != size
+        || !qFuzzyCompare(m_scaledRatio, ratio)) {
+        // Scaled once, as the painter would draw it, into device pixels.
+        m_scaled = QPixmap(size * ratio);
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaled.fill(Qt::transparent);
+        QPainter painter(&m_scaled);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRectF(QPointF(), QSizeF(size)), image);
+        m_scaledKey = image.cacheKey();
+        m_scaledSize = size;
+        m_scaledRatio = ratio;
+    }
+    return m_scaled;
 }
 
 QRectF MapOverview::pictureRect() const
@@ -94,18 +120,16 @@ void MapOverview::paintEvent(QPaintEvent *)
 {
     const Colours c = colours();
     QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), FocusRing::shows(this) ? c.ring : c.frame);
     const QRectF picture = pictureRect();
     const QImage image = m_picture ? m_picture() : QImage();
     if (image.isNull())
         painter.fillRect(picture, c.empty);
     else
-        painter.drawImage(picture, image);
+        painter.drawPixmap(picture.topLeft(), scaledPicture(image, picture.size().toSize()));
     if (m_visible.isEmpty())
         return;
-    const QRectF inView = QRectF(toOverview(m_visible.topLeft()), toOverview(m_visible.bottomRight()))
-                              .intersected(picture);
+    const QRectF inView = outlineRect();
     QColor fill = c.inView;
     fill.setAlpha(0x40);
     // The outline as the focus ring is drawn: a band with a thin line each

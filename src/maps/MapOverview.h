@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QPixmap>
 #include <QRectF>
 #include <QWidget>
 
@@ -16,7 +17,8 @@ namespace koriv {
 //
 // The picture is the pyramid's coarsest tile, which the map view asks for
 // first anyway: it is read from the tile source at each paint, never kept
-// nor decoded for the overview.
+// nor decoded for the overview; only its scaled copy is kept, made again when
+// the tile, the size or the pixel density changes.
 class MapOverview : public QWidget
 {
     Q_OBJECT
@@ -48,11 +50,18 @@ protected:
 private:
     // Where the picture is drawn, inside the frame.
     QRectF pictureRect() const;
+    // The part in view as outlined.
+    QRectF outlineRect() const;
+    const QPixmap &scaledPicture(const QImage &image, QSize size);
 
     QSize m_natural;
     Picture m_picture;
     QRectF m_visible;
     bool m_dragging = false;
+    QPixmap m_scaled;
+    qint64 m_scaledKey = 0;
+    QSize m_scaledSize;
+    qreal m_scaledRatio = 0;
 };
 
 } // namespace koriv

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
+#include <QScreen>
 #include <QTest>
 
 using namespace koriv;
@@ -49,6 +50,17 @@ QPointF centreOfView(const MapViewport &viewport)
     return mapPointAt(viewport, natural, centre);
 }
 
+// What the window shows of `widget`: its part of the window's backing store.
+QImage onScreen(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const QPoint at = widget->mapTo(window, QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 bool near(QPointF a, QPointF b, qreal tolerance)
 {
     return qAbs(a.x() - b.x()) <= tolerance && qAbs(a.y() - b.y()) <= tolerance;
@@ -76,6 +88,8 @@ private slots:
     void overviewMovesTheView_data();
     void overviewMovesTheView();
     void overviewIsTheCoarsestTileAlreadyAsked();
+    void overviewOnScreenFollowsAPan_data();
+    void overviewOnScreenFollowsAPan();
     void aPointIsShownAtFullSize_data();
     void aPointIsShownAtFullSize();
 
@@ -410,6 +424,40 @@ void TestMapControls::overviewIsTheCoarsestTileAlreadyAsked()
     QCOMPARE(m_tiles->decoded().count(tile), 1);
     for (const TileKey &key : m_tiles->decoded())
         QVERIFY(key.level == coarsest || key.level == 0 || key.level == 1);
+}
+
+void TestMapControls::overviewOnScreenFollowsAPan_data()
+{
+    QTest::addColumn<QList<QPoint>>("drags");  // successive moves of the pointer
+
+    QTest::newRow("left, in small moves") << QList<QPoint>{{-7, 0}, {-7, 0}, {-7, 0}, {-7, 0}};
+    QTest::newRow("up and left, in large moves") << QList<QPoint>{{-150, 0}, {0, -160}, {-120, -90}};
+    QTest::newRow("back and forth") << QList<QPoint>{{-200, -100}, {200, 100}, {-30, 60}};
+}
+
+// A pan carries the map's pixels over the overview, and its outline moves:
+// what the window shows of the overview is what a whole new paint draws.
+void TestMapControls::overviewOnScreenFollowsAPan()
+{
+    QFETCH(QList<QPoint>, drags);
+
+    openMap();
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    perform(Gesture::One);
+    QTRY_VERIFY(overview()->isVisible());
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QPoint at = centre;
+    QTest::mousePress(m_view, Qt::LeftButton, {}, at);
+    for (const QPoint &drag : std::as_const(drags)) {
+        at += drag;
+        QTest::mouseMove(m_view, at);
+        QCoreApplication::processEvents();
+    }
+    QTest::mouseRelease(m_view, Qt::LeftButton, {}, at);
+    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QCoreApplication::processEvents();
+    const QImage whole = overview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen(overview()), whole);
 }
 
 void TestMapControls::aPointIsShownAtFullSize_data()
