@@ -34,6 +34,14 @@ Colours colours()
     return {t.system ? t.topBarText : t.topBar, t.ringBand, t.ringBand, t.page, t.ringEdge};
 }
 
+// Whether `rect` at `ratio` starts and ends on device pixels, where a copy
+// scaled apart is drawn exactly as the painter would scale it in place.
+bool onDevicePixels(const QRectF &rect, qreal ratio)
+{
+    const auto whole = [ratio](qreal v) { return qAbs(v * ratio - qRound(v * ratio)) < 1e-6; };
+    return whole(rect.left()) && whole(rect.top()) && whole(rect.width()) && whole(rect.height());
+}
+
 } // namespace
 
 MapOverview::MapOverview(QSize natural, Picture picture, QWidget *parent)
@@ -120,13 +128,16 @@ void MapOverview::paintEvent(QPaintEvent *)
 {
     const Colours c = colours();
     QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.fillRect(rect(), FocusRing::shows(this) ? c.ring : c.frame);
     const QRectF picture = pictureRect();
     const QImage image = m_picture ? m_picture() : QImage();
     if (image.isNull())
         painter.fillRect(picture, c.empty);
-    else
+    else if (onDevicePixels(picture, devicePixelRatioF()))
         painter.drawPixmap(picture.topLeft(), scaledPicture(image, picture.size().toSize()));
+    else
+        painter.drawImage(picture, image);  // a copy would land between device pixels
     if (m_visible.isEmpty())
         return;
     const QRectF inView = outlineRect();
