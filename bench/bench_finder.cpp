@@ -3,11 +3,11 @@
 // into the finder's field as a user types (the search, the results refilled
 // and laid out). Prints "figure <name> <value>" lines for bench/run.sh.
 
-#include "maps/MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 #include "maps/find/PlaceFinder_p.h"
 #include "maps/find/PlaceIndex.h"
-#include "maps/tiles/PackageTileSource.h"
-#include "ui/PortalApplication.h"
+#include "tiles/PackageTileSource.h"
+#include "app/PortalApplication.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

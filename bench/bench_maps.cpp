@@ -17,18 +17,18 @@
 //   bench_maps big <package> <map>  the same for a map of a tile package made
 //                                apart (the generated very large map)
 
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "maps/Carte_p.h"
 #include "maps/ListCartes_p.h"
-#include "maps/MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
-#include "maps/tiles/PackageTileSource_p.h"
+#include "tiles/PackageTileSource_p.h"
 #include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "ui/PageStack.h"
-#include "ui/PortalApplication.h"
+#include "app/PortalApplication.h"
 #include "ui/Theme.h"
 #include "ui/TopBar_p.h"
 

@@ -1,5 +1,5 @@
 # libdeflate, which inflates map tiles straight into their own memory (see
-# src/maps/tiles/TileCodec.h), as the imported target `libdeflate`. Debian's
+# src/tiles/TileCodec.h), as the imported target `libdeflate`. Debian's
 # libdeflate-dev on Linux; a cross build for Windows is handed the static
 # library built for it (scripts/build-libdeflate-windows.sh) through
 # LIBDEFLATE_INCLUDE_DIR and LIBDEFLATE_LIBRARY.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 #include "ui/Page.h"
 
 #include <QPoint>

@@ -1,7 +1,7 @@
 #include "ListCartes.h"
 
 #include "Carte.h"
-#include "MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 #include "MapListView.h"
 #include "find/PlaceFinder.h"
 #include "ui/PageStack.h"

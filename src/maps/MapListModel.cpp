@@ -1,6 +1,6 @@
 #include "MapListModel.h"
 
-#include "MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 
 namespace koriv {
 

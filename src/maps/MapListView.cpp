@@ -1,12 +1,12 @@
 #include "MapListView.h"
 
-#include "MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 #include "MapListAccessible.h"
 #include "MapListModel.h"
 #include "MapRowDelegate.h"
 #include "ui/FocusRing.h"
 #include "ui/ThemeWatcher.h"
-#include "maps/tiles/TileSource.h"
+#include "tiles/TileSource.h"
 #include "view/MapCoverage.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 // The fuzzers open only the packages they are given: no package is built
 // with them, so the one the portal would look for has no size and no index.
-#include "maps/tiles/BuiltTilePackage.h"
+#include "tiles/BuiltTilePackage.h"
 
 namespace koriv {
 

@@ -10,8 +10,8 @@
 
 #include "FuzzSupport.h"
 
-#include "maps/tiles/TileCodec.h"
-#include "maps/tiles/TileMemory_p.h"
+#include "tiles/TileCodec.h"
+#include "tiles/TileMemory_p.h"
 
 using namespace koriv;
 

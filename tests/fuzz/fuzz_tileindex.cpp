@@ -11,7 +11,7 @@
 
 #include "FuzzSupport.h"
 
-#include "maps/tiles/TilePackageFormat.h"
+#include "tiles/TilePackageFormat.h"
 
 #include <QRect>
 #include <QtEndian>

@@ -11,8 +11,8 @@
 
 #include "FuzzSupport.h"
 
-#include "maps/tiles/PackageTileSource_p.h"
-#include "maps/tiles/TilePackageFormat.h"
+#include "tiles/PackageTileSource_p.h"
+#include "tiles/TilePackageFormat.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -6,8 +6,8 @@
 
 #include "PyramidWriter.h"
 
-#include "maps/tiles/TileCodec.h"
-#include "maps/tiles/TilePackageFormat.h"
+#include "tiles/TileCodec.h"
+#include "tiles/TilePackageFormat.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

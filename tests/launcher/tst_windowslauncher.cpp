@@ -4,7 +4,7 @@
 
 #include "launcher/LauncherError.h"
 #include "launcher/WindowsUrlLauncher.h"
-#include "launcher/win32/ShellOpen.h"
+#include "win32/ShellOpen.h"
 #include "support/SettledFuture.h"
 
 #include <QFuture>

@@ -9,14 +9,14 @@
 // The rows at a device pixel ratio of 2 run when the test runs at that ratio
 // (CTest runs it a second time with QT_SCALE_FACTOR=2).
 
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "support/PortalTestKit.h"
 #include "maps/Carte_p.h"
 #include "maps/ListCartes_p.h"
-#include "maps/MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
-#include "maps/tiles/PackageTileSource_p.h"
+#include "tiles/PackageTileSource_p.h"
 #include "ui/PageStack.h"
 
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 // each is refused with a warning, leaves its page or tile without an image,
 // allocates nothing large, and the application carries on.
 
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "support/PortalTestKit.h"
 #include "maps/Carte.h"
 #include "portal/Tile.h"

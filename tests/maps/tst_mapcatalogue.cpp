@@ -1,4 +1,4 @@
-#include "maps/MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "maps/view/MapCoverage.h"
 
-#include "maps/tiles/TilePackageFormat.h"
+#include "tiles/TilePackageFormat.h"
 
 #include <QHash>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "maps/view/MapViewport.h"
 
-#include "maps/tiles/TilePackageFormat.h"
+#include "tiles/TilePackageFormat.h"
 #include "support/MapPointAt.h"
 
 #include <QTest>

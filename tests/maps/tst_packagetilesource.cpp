@@ -7,11 +7,11 @@
 
 #include "PlacesFile.h"
 #include "PyramidWriter.h"
-#include "maps/MapCatalogue.h"
-#include "maps/tiles/PackageTileSource_p.h"
-#include "maps/tiles/TileCodec.h"
-#include "maps/tiles/TileMemory.h"
-#include "maps/tiles/TilePackageFormat.h"
+#include "catalogue/MapCatalogue.h"
+#include "tiles/PackageTileSource_p.h"
+#include "tiles/TileCodec.h"
+#include "tiles/TileMemory.h"
+#include "tiles/TilePackageFormat.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

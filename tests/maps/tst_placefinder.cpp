@@ -4,10 +4,10 @@
 // map page: that map at 100 %, centred on the place, the place marked for a
 // few seconds. Screen readers are told the number of results.
 
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "maps/Carte_p.h"
 #include "maps/ListCartes_p.h"
-#include "maps/MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
 #include "maps/find/PlaceFinder_p.h"

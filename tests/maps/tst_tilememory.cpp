@@ -2,8 +2,8 @@
 // gone and are used again, so the memory held follows the tiles alive at
 // once, never the number decoded; images stay whole however long they live.
 
-#include "maps/tiles/TileCodec.h"
-#include "maps/tiles/TileMemory_p.h"
+#include "tiles/TileCodec.h"
+#include "tiles/TileMemory_p.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "portal/CustomScrollViewPage.h"
 #include "support/PortalTestKit.h"
 #include "ui/PageStack.h"

@@ -5,7 +5,7 @@
 // rows opening their map.
 
 #include "maps/Carte.h"
-#include "maps/MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 #include "portal/ContactNoticeTexts.h"
 #include "portal/PortalTiles.h"
 #include "support/PortalTestKit.h"

@@ -1,9 +1,9 @@
 // Every page at widths from nothing to very wide: laid out, painted, and
 // still working once the window is brought back to a normal size.
 
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "maps/Carte_p.h"
-#include "maps/MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 #include "maps/ListCartes_p.h"
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"

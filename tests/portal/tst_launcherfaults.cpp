@@ -3,7 +3,7 @@
 // its browser fails or hangs. Each click ends as designed and the window never
 // changes.
 
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "launcher/UrlLauncher_p.h"
 #include "launcher/XdgUrlLauncher.h"
 #include "launcher/XdgUrlLauncher_p.h"

@@ -3,7 +3,7 @@
 
 #include "launcher/LauncherError.h"
 #include "launcher/UrlLauncher_p.h"
-#include "maps/tiles/PackageTileSource.h"
+#include "tiles/PackageTileSource.h"
 #include "portal/TileActions.h"
 #include "support/ScriptedUrlLauncher.h"
 

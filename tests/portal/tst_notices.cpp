@@ -1,4 +1,4 @@
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "portal/ContactNoticeTexts.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"

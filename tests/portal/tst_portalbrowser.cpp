@@ -1,7 +1,7 @@
 // The whole window, its real system URL launcher and xdg-utils, against a fake
 // browser: what a click on an address tile really hands to the system.
 
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "launcher/XdgUrlLauncher.h"
 #include "launcher/XdgUrlLauncher_p.h"
 #include "portal/CustomScrollViewPage.h"

@@ -1,4 +1,4 @@
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile_p.h"

@@ -4,14 +4,14 @@
 // may be pending, left alive or stuck. Under the sanitizer build the same runs
 // also check every access and every allocation.
 
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "launcher/UrlLauncher_p.h"
 #include "maps/Carte_p.h"
 #include "maps/ListCartes_p.h"
 #include "maps/MapListView.h"
-#include "maps/MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 #include "maps/MapView_p.h"
-#include "maps/tiles/PackageTileSource_p.h"
+#include "tiles/PackageTileSource_p.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"

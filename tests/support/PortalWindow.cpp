@@ -1,6 +1,6 @@
 #include "PortalWindow.h"
 
-#include "KorivPortal.h"
+#include "app/KorivPortal.h"
 #include "launcher/UrlLauncher_p.h"
 #include "portal/CustomScrollViewPage.h"
 #include "support/PortalTestKit.h"

@@ -1,6 +1,6 @@
 #include "ScriptedTileSource.h"
 
-#include "maps/tiles/TilePackageFormat.h"
+#include "tiles/TilePackageFormat.h"
 
 #include <QTimer>
 

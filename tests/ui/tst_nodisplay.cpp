@@ -3,7 +3,7 @@
 // abort. Settings Qt can start on still open the window.
 
 #include "LiveXServer.h"
-#include "ui/DisplayCheck.h"
+#include "app/DisplayCheck.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,8 +10,8 @@
 // exits with 0 once the first start answered its request to come forward, 2
 // when it finds itself first, 1 when no one answered.
 
-#include "launcher/win32/ShellOpen.h"
-#include "launcher/win32/ShellWorkers.h"
+#include "win32/ShellOpen.h"
+#include "win32/ShellWorkers.h"
 #include "win32/AppIdentity.h"
 #include "win32/SessionInstance.h"
 

@@ -1,6 +1,6 @@
 #include "catalogue.h"
 
-#include "maps/MapCatalogue.h"
+#include "catalogue/MapCatalogue.h"
 
 #include <algorithm>
 #include <cstdio>

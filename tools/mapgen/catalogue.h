@@ -24,7 +24,7 @@ struct MapSpec {
 };
 
 // The sheets of the portal's catalogue, in its order; their titles are the
-// portal's own (src/maps/MapCatalogue.cpp).
+// portal's own (src/catalogue/MapCatalogue.cpp).
 const std::vector<MapSpec>& mapCatalogue();
 
 // The large sheet the benchmarks use, outside the catalogue (code BENCH-A0).

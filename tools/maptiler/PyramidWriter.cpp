@@ -1,6 +1,6 @@
 #include "PyramidWriter.h"
 
-#include "maps/tiles/TileCodec.h"
+#include "tiles/TileCodec.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maps/tiles/TilePackageFormat.h"
+#include "tiles/TilePackageFormat.h"
 
 #include <QImage>
 #include <QSaveFile>

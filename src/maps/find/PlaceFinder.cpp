@@ -1,7 +1,7 @@
 #include "PlaceFinder.h"
 
-#include "maps/MapCatalogue.h"
-#include "maps/tiles/TileSource.h"
+#include "catalogue/MapCatalogue.h"
+#include "tiles/TileSource.h"
 #include "ui/FocusRingPainter.h"
 #include "ui/Theme.h"
 #include "ui/ThemeWatcher.h"

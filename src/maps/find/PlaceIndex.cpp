@@ -1,7 +1,7 @@
 #include "PlaceIndex.h"
 
-#include "maps/MapCatalogue.h"
-#include "maps/tiles/TileSource.h"
+#include "catalogue/MapCatalogue.h"
+#include "tiles/TileSource.h"
 
 #include <algorithm>
 

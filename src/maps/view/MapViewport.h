@@ -1,6 +1,6 @@
 #pragma once
 
-#include "maps/tiles/TileSource.h"
+#include "tiles/TileSource.h"
 
 #include <QList>
 #include <QPointF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/PortalApplication.h"
+#include "PortalApplication.h"
 
 namespace koriv {
 

@@ -1,15 +1,8 @@
-#include "TileSource.h"
-
-#include <QHashFunctions>
+#include "MapPyramid.h"
 
 #include <algorithm>
 
 namespace koriv {
-
-size_t qHash(const TileKey &key, size_t seed) noexcept
-{
-    return qHashMulti(seed, key.map, key.level, key.column, key.row);
-}
 
 namespace {
 

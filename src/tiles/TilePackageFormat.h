@@ -1,6 +1,8 @@
 #pragma once
 
-#include "TileSource.h"
+#include "MapPlace.h"
+#include "MapPyramid.h"
+#include "TileKey.h"
 
 #include <QByteArray>
 #include <QList>

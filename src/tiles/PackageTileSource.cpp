@@ -4,7 +4,7 @@
 #include "TileCodec.h"
 #include "TileMemory.h"
 #include "TilePackage.h"
-#include "maps/MapsLog.h"
+#include "TilesLog.h"
 
 #include <QMutex>
 #include <QThread>
@@ -94,7 +94,7 @@ PackageTileSource::~PackageTileSource()
     // ends. Its tasks hold what they use, and post to no one.
     if (m_pool->waitForDone(exitWaitMs))
         return;
-    qCWarning(lcMaps, "a map tile decoder did not end; left behind");
+    qCWarning(lcTiles, "a map tile decoder did not end; left behind");
     QThreadPool *pool = m_pool.release();
     pool->moveToThread(nullptr);
     QThread *reaper = QThread::create([pool] {
@@ -131,7 +131,7 @@ void PackageTileSource::opened(const std::shared_ptr<const TilePackage> &package
     } else {
         m_openRetry = later(m_openRetry, m_retryMs);
         if (error != m_openError)
-            qCWarning(lcMaps).noquote() << "no map can be shown:" << error;
+            qCWarning(lcTiles).noquote() << "no map can be shown:" << error;
         m_openError = error;
     }
     emit mapsKnown();
@@ -310,7 +310,7 @@ void PackageTileSource::decoded(const TileKey &key, const QImage &image, const Q
         // Not a verdict on the tile: it stays wanted and is read again later.
         // Warned of once for all the tiles it keeps from being read.
         if (error != m_passingError)
-            qCWarning(lcMaps).noquote() << describe(key) << "not read for now:" << error;
+            qCWarning(lcTiles).noquote() << describe(key) << "not read for now:" << error;
         m_passingError = error;
         m_retries.insert(key, later(m_retries.value(key), m_retryMs));
         scheduleRetry();
@@ -320,7 +320,7 @@ void PackageTileSource::decoded(const TileKey &key, const QImage &image, const Q
     m_passingError.clear();
     if (image.isNull()) {
         m_failed.insert(key);
-        qCWarning(lcMaps).noquote() << describe(key) << "left empty:" << error;
+        qCWarning(lcTiles).noquote() << describe(key) << "left empty:" << error;
     } else {
         m_cache.insert(key, image, m_memory->blockBytes());  // each holds a whole block
         m_cache.trim(m_wantedKeys);

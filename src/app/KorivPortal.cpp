@@ -1,7 +1,7 @@
 #include "KorivPortal.h"
 
 #include "maps/MapViewAccessible.h"
-#include "maps/tiles/PackageTileSource.h"
+#include "tiles/PackageTileSource.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/GridMetrics.h"
 #include "ui/Assets.h"

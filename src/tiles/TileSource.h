@@ -1,55 +1,17 @@
 #pragma once
 
+#include "MapPlace.h"
+#include "MapPyramid.h"
+#include "TileKey.h"
+
 #include <QImage>
 #include <QList>
 #include <QObject>
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QString>
 
 #include <optional>
 
 namespace koriv {
-
-// One tile of a map's pyramid. Level 0 is the map at full size; level n is
-// the map scaled by 1/2^n, each side rounded up; the last level fits in one
-// tile. Columns and rows count tiles from the level's top left.
-struct TileKey
-{
-    QString map;  // the map's asset path
-    int level = 0;
-    int column = 0;
-    int row = 0;
-
-    friend bool operator==(const TileKey &, const TileKey &) = default;
-};
-
-size_t qHash(const TileKey &key, size_t seed = 0) noexcept;
-
-// The shape of a map's pyramid, known without decoding anything.
-struct MapPyramid
-{
-    QSize natural;     // the full-size map, in pixels
-    int tileSize = 0;  // tiles are this many pixels square; those on the right and bottom edges are smaller
-    int levels = 0;    // level levels - 1 is the first to fit in one tile
-
-    QSize levelSize(int level) const;
-    int columns(int level) const;
-    int rows(int level) const;
-    // Where a tile lies in its level, in that level's pixels.
-    QRect tileRect(const TileKey &key) const;
-};
-
-// A name printed on a map and the point it names.
-struct MapPlace
-{
-    QString name;
-    QString kind;     // "ville", "lac"...: free text, shown as given
-    QPoint position;  // image pixels, inside the map
-
-    friend bool operator==(const MapPlace &, const MapPlace &) = default;
-};
 
 // Where a map view gets its tiles. Tiles are decoded off the UI thread and
 // cached; everything here is called on the UI thread and its signals arrive

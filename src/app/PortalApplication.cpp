@@ -1,13 +1,13 @@
 #include "PortalApplication.h"
 
-#include "FirstFrame.h"
-#include "Page.h"
-#include "PageStack.h"
-#include "SingleInstance.h"
-#include "UncaughtErrors.h"
+#include "ui/FirstFrame.h"
+#include "ui/Page.h"
+#include "ui/PageStack.h"
+#include "ui/SingleInstance.h"
+#include "ui/UncaughtErrors.h"
 
 #ifdef KORIV_BENCH
-#include "StartupProbe.h"
+#include "ui/StartupProbe.h"
 #endif
 
 #include <QScreen>
