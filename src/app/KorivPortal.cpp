@@ -1,6 +1,5 @@
 #include "KorivPortal.h"
 
-#include "maps/MapViewAccessible.h"
 #include "tiles/PackageTileSource.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/GridMetrics.h"
@@ -46,7 +45,6 @@ bool gridFits(int width, int height)
 
 AppDescription KorivPortal::build() const
 {
-    installMapViewAccessible();
     return {
         title.toString(),
         QLocale(QLocale::English, QLocale::UnitedStates),

@@ -129,19 +129,13 @@ private:
     mutable QHash<int, QAccessible::Id> m_rows;
 };
 
+} // namespace
+
 QAccessibleInterface *mapListAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String(MapListView::staticMetaObject.className()) && object->isWidgetType())
         return new MapListViewAccessible(static_cast<MapListView *>(object));
     return nullptr;
-}
-
-} // namespace
-
-void installMapListAccessible()
-{
-    static const bool installed = (QAccessible::installFactory(mapListAccessible), true);
-    Q_UNUSED(installed);
 }
 
 } // namespace koriv

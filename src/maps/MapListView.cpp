@@ -4,6 +4,7 @@
 #include "MapListAccessible.h"
 #include "MapListModel.h"
 #include "MapRowDelegate.h"
+#include "ui/AccessibleFactory.h"
 #include "ui/FocusRing.h"
 #include "ui/ThemeWatcher.h"
 #include "tiles/TileSource.h"
@@ -23,7 +24,7 @@ MapListView::MapListView(TileSource &tiles, QWidget *parent)
     : QListView(parent)
     , m_tiles(tiles)
 {
-    installMapListAccessible();
+    installAccessibleFactory<mapListAccessible>();
     setAccessibleName(QStringLiteral("Liste des cartes"));
     setModel(new MapListModel(this));
     setItemDelegate(new MapRowDelegate(this));

@@ -1,9 +1,11 @@
 #include "MapView.h"
 
 #include "MapOverview.h"
+#include "MapViewAccessible.h"
 #include "MapZoomControl.h"
 #include "MapsLog.h"
 #include "ZoomPercent.h"
+#include "ui/AccessibleFactory.h"
 #include "ui/KeysHelp.h"
 #include "ui/ThemeWatcher.h"
 
@@ -76,6 +78,7 @@ MapView::MapView(TileSource &source, const QString &assetPath, const QString &ti
     , m_source(&source)
     , m_map(assetPath)
 {
+    installAccessibleFactory<mapViewAccessible>();
     setAccessibleName(title);
     setAutoFillBackground(true);
     ThemeWatcher::follow(this, [this] {

@@ -6,8 +6,6 @@
 
 namespace koriv {
 
-namespace {
-
 // The widget's own interface with the image role: the name and description
 // are still read from the widget (accessibleName, accessibleDescription).
 QAccessibleInterface *mapViewAccessible(const QString &className, QObject *object)
@@ -15,14 +13,6 @@ QAccessibleInterface *mapViewAccessible(const QString &className, QObject *objec
     if (className == QLatin1String(MapView::staticMetaObject.className()) && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
     return nullptr;
-}
-
-} // namespace
-
-void installMapViewAccessible()
-{
-    static const bool installed = (QAccessible::installFactory(mapViewAccessible), true);
-    Q_UNUSED(installed);
 }
 
 } // namespace koriv

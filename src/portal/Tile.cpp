@@ -1,6 +1,7 @@
 #include "Tile.h"
 
 #include "GridMetrics.h"
+#include "ui/AccessibleFactory.h"
 #include "ui/ChildrenAccessible.h"
 #include "ui/FocusRing.h"
 #include "ui/FocusRingPainter.h"
@@ -34,8 +35,7 @@ Tile::Tile(const QString &label, DensityImage logo, TapArea::Action action, QWid
     , m_tap(new TapArea(std::move(action), this))
     , m_label(new QLabel(label, this))
 {
-    static const bool accessibleInstalled = (QAccessible::installFactory(tileAccessible), true);
-    Q_UNUSED(accessibleInstalled);
+    installAccessibleFactory<tileAccessible>();
     m_tap->setText(label);  // read by screen readers; the label strip shows it
     m_tap->setImage(std::move(logo));
 

@@ -1,5 +1,6 @@
 #include "DialogCard.h"
 
+#include "AccessibleFactory.h"
 #include "ChildrenAccessible.h"
 #include "TextButton.h"
 #include "ThemeWatcher.h"
@@ -35,8 +36,7 @@ DialogCard::DialogCard(const QString &title, const QString &message, QWidget *pa
     , m_contents(new QVBoxLayout)
     , m_actions(new QHBoxLayout)
 {
-    static const bool accessibleInstalled = (QAccessible::installFactory(dialogCardAccessible), true);
-    Q_UNUSED(accessibleInstalled);
+    installAccessibleFactory<dialogCardAccessible>();
     setAccessibleName(title);
     setAccessibleDescription(message);
 

@@ -1,5 +1,6 @@
 #include "PageStack.h"
 
+#include "AccessibleFactory.h"
 #include "BackGestures.h"
 #include "EnclosingWidget.h"
 #include "FocusRing.h"
@@ -12,9 +13,9 @@ namespace koriv {
 PageStack::PageStack(QWidget *parent)
     : QWidget(parent)
 {
+    installAccessibleFactory<pageStackAccessible>();
     new BackGestures(this);
     new WindowKeys(this);
-    installPageStackAccessible();
 }
 
 PageStack *PageStack::of(const QWidget *context)

@@ -45,19 +45,13 @@ private:
     }
 };
 
+} // namespace
+
 QAccessibleInterface *pageStackAccessible(const QString &className, QObject *object)
 {
     if (className == QLatin1String(PageStack::staticMetaObject.className()) && object->isWidgetType())
         return new PageStackAccessible(static_cast<QWidget *>(object));
     return nullptr;
-}
-
-} // namespace
-
-void installPageStackAccessible()
-{
-    static const bool installed = (QAccessible::installFactory(pageStackAccessible), true);
-    Q_UNUSED(installed);
 }
 
 } // namespace koriv
