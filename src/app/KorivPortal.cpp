@@ -7,6 +7,8 @@
 #include "ui/Page.h"
 #include "ui/Theme.h"
 
+#include <QDir>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,9 +20,11 @@ QIcon portalIcon()
 {
     // Read as PNGs here: QIcon::addFile would load every image plugin just to
     // recognise the files, which costs start-up more than decoding them.
+    // The resource holds the window sizes of packaging/icons/sizes.txt.
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(loadImageFile(QStringLiteral(":/icons/koriv-portal-%1.png").arg(size)));
+    const QDir icons(QStringLiteral(":/icons"));
+    for (const QString &name : icons.entryList(QDir::Files))
+        icon.addPixmap(loadImageFile(icons.filePath(name)));
     return icon;
 }
 

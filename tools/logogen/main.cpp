@@ -10,6 +10,7 @@
 #include "icon.h"
 
 #include <QDir>
+#include <QList>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -115,13 +116,24 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
-    const bool icon = argc == 3 && QByteArray(argv[1]) == "--icon";
+    // The icon's sizes come from packaging/icons/sizes.txt, by make-icons.sh.
+    const bool icon = argc >= 4 && QByteArray(argv[1]) == "--icon";
+    QList<int> iconSizes;
+    for (int i = 3; icon && i < argc; ++i) {
+        bool ok = false;
+        const int size = QByteArray(argv[i]).toInt(&ok);
+        if (!ok || size <= 0) {
+            err << "not a size: " << argv[i] << '\n';
+            return 2;
+        }
+        iconSizes.append(size);
+    }
     if (argc != 2 && !icon) {
         err << "usage: logogen OUTPUT_DIRECTORY\n"
-               "       logogen --icon OUTPUT_DIRECTORY\n";
+               "       logogen --icon OUTPUT_DIRECTORY SIZE...\n";
         return 2;
     }
-    const QDir outDir(QString::fromLocal8Bit(argv[argc - 1]));
+    const QDir outDir(QString::fromLocal8Bit(argv[icon ? 2 : 1]));
     if (!outDir.exists() && !QDir().mkpath(outDir.path())) {
         err << "cannot create " << outDir.path() << '\n';
         return 1;
@@ -134,7 +146,7 @@ int main(int argc, char *argv[])
         return false;
     };
     if (icon) {
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        for (int size : iconSizes) {
             if (!save(renderIcon(size), QStringLiteral("koriv-portal-%1.png").arg(size)))
                 return 1;
         }

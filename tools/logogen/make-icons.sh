@@ -10,6 +10,8 @@ out="$root/packaging/icons"
 
 cmake -S "$root/tools/logogen" -B "$build" >/dev/null
 cmake --build "$build" --parallel 2
-QT_QPA_PLATFORM=offscreen "$build/logogen" --icon "$out"
-convert $(for s in 16 24 32 48 64 128 256; do echo "$out/koriv-portal-$s.png"; done) \
+# The sizes, and those of the .ico, from the one list the build reads too.
+sizes="$out/sizes.txt"
+QT_QPA_PLATFORM=offscreen "$build/logogen" --icon "$out" $(awk '/^[0-9]/ { print $1 }' "$sizes")
+convert $(awk -v out="$out" '$2 == "window" { print out "/koriv-portal-" $1 ".png" }' "$sizes") \
     "$out/koriv-portal.ico"
