@@ -194,7 +194,7 @@ class Driver
 public:
     // The portal's window with its home page, `body` below the top bar.
     Driver()
-        : m_window(createMainWindow(KorivPortal().build()))
+        : m_window(createMainWindow(m_portal.build()))
     {
         show();
     }
@@ -269,6 +269,7 @@ private:
             qFatal("the window was never exposed");
     }
 
+    KorivPortal m_portal;
     std::unique_ptr<PageStack> m_window;
 };
 

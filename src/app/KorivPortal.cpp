@@ -1,10 +1,12 @@
 #include "KorivPortal.h"
 
+#include "maps/ListCartes.h"
 #include "tiles/PackageTileSource.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/GridMetrics.h"
 #include "ui/Assets.h"
 #include "ui/Page.h"
+#include "ui/PageStack.h"
 #include "ui/Theme.h"
 
 #include <QDir>
@@ -28,18 +30,6 @@ QIcon portalIcon()
     return icon;
 }
 
-// The home page; the map pages below it share one tile source, owned by the
-// home page's grid, which lives as long as the window.
-Page *homePage()
-{
-    auto *mapTiles = new PackageTileSource;
-    auto *grid = new CustomScrollViewPage(*mapTiles);
-    mapTiles->setParent(grid);
-    auto *page = new Page(KorivPortal::title.toString(), TopBar::TitlePlacement::Centred, grid);
-    page->setFocusProxy(grid);  // the window opens with the focus on the first tile
-    return page;
-}
-
 bool gridFits(int width, int height)
 {
     return std::ceil(GridMetrics::forWidth(width).contentHeight) + theme::topBarHeight <= height;
@@ -47,17 +37,35 @@ bool gridFits(int width, int height)
 
 } // namespace
 
-AppDescription KorivPortal::build() const
+KorivPortal::KorivPortal() = default;
+KorivPortal::~KorivPortal() = default;
+
+AppDescription KorivPortal::build()
 {
+    if (!m_mapTiles)
+        m_mapTiles = std::make_unique<PackageTileSource>();
     return {
         title.toString(),
         QLocale(QLocale::English, QLocale::UnitedStates),
-        homePage,
+        [this] { return homePage(); },
         &KorivPortal::windowSize,
         minimumWindowSize,
         portalIcon,
         desktopFileName.toString(),
     };
+}
+
+Page *KorivPortal::homePage()
+{
+    auto *grid = new CustomScrollViewPage([this](PageStack &stack) { openCatalogue(stack); });
+    auto *page = new Page(title.toString(), TopBar::TitlePlacement::Centred, grid);
+    page->setFocusProxy(grid);  // the window opens with the focus on the first tile
+    return page;
+}
+
+void KorivPortal::openCatalogue(PageStack &stack)
+{
+    stack.push(new ListCartes(*m_mapTiles));
 }
 
 QSize KorivPortal::windowSize(const QSize &available)

@@ -17,6 +17,6 @@ int main(int argc, char **argv)
     // its own identity.
     koriv::win32::applyAppUserModelId();
 #endif
-    const koriv::KorivPortal portal;
+    koriv::KorivPortal portal;
     return koriv::runApplication([&portal] { return portal.build(); });
 }

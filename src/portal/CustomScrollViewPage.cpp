@@ -31,7 +31,7 @@ QRect snapped(const QRectF &r)
 
 } // namespace
 
-CustomScrollViewPage::CustomScrollViewPage(TileSource &mapTiles, QWidget *parent)
+CustomScrollViewPage::CustomScrollViewPage(OpenCatalogue openCatalogue, QWidget *parent)
     : QScrollArea(parent)
     , m_scrollBar(new QScrollBar(Qt::Vertical, this))
 {
@@ -54,7 +54,7 @@ CustomScrollViewPage::CustomScrollViewPage(TileSource &mapTiles, QWidget *parent
     for (size_t i = 0; i < portalTiles.size(); ++i) {
         const PortalTile &spec = portalTiles[i];
         m_tiles[i] = new Tile(spec.label.toString(), DensityImage::fromAsset(spec.logoPath),
-                              tileAction(spec, this, mapTiles), grid);
+                              tileAction(spec, this, openCatalogue), grid);
         TapArea *tap = m_tiles[i]->tapArea();
         tap->setAccessibleDescription(tileDescription(spec));
         if (spec.action == TileAction::OpenAddress)

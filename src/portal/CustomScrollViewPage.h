@@ -2,6 +2,7 @@
 
 #include "GridMetrics.h"
 #include "PortalTiles.h"
+#include "TileActions.h"
 
 #include <QScrollArea>
 
@@ -13,7 +14,6 @@ class QScrollBar;
 namespace koriv {
 
 class Tile;
-class TileSource;
 
 // The home page's body: the service tiles in a four-column grid of
 // square cells that follows the body's width (fewer columns where a label's
@@ -27,8 +27,8 @@ class CustomScrollViewPage : public QScrollArea
     Q_OBJECT
 
 public:
-    // The map catalogue tile opens pages that draw their maps from `mapTiles`.
-    explicit CustomScrollViewPage(TileSource &mapTiles, QWidget *parent = nullptr);
+    // The map catalogue tile runs `openCatalogue`.
+    explicit CustomScrollViewPage(OpenCatalogue openCatalogue, QWidget *parent = nullptr);
 
 protected:
     void changeEvent(QEvent *event) override;

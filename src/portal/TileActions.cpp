@@ -3,22 +3,21 @@
 #include "ContactNotices.h"
 #include "TileAddresses.h"
 #include "launcher/LaunchUrl.h"
-#include "maps/ListCartes.h"
 #include "ui/PageStack.h"
 
 #include <QUrl>
 
 namespace koriv {
 
-TapArea::Action tileAction(const PortalTile &tile, QWidget *context, TileSource &mapTiles)
+TapArea::Action tileAction(const PortalTile &tile, QWidget *context, const OpenCatalogue &openCatalogue)
 {
     switch (tile.action) {
     case TileAction::OpenAddress:
         return [address = tileAddress(tile)] { return _launchURL(address); };
     case TileAction::MapCatalogue:
-        return [context, &mapTiles] {
-            if (PageStack *stack = PageStack::of(context))
-                stack->push(new ListCartes(mapTiles));
+        return [context, openCatalogue] {
+            if (PageStack *stack = PageStack::of(context); stack && openCatalogue)
+                openCatalogue(*stack);
             return QtFuture::makeReadyFuture();
         };
     case TileAction::BroxenNotice:

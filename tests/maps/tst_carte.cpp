@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
@@ -78,6 +80,7 @@ private:
     void verifyQuarters(MapView *view, const QRect &shown);
 
     std::unique_ptr<ScriptedTileSource> m_tiles;
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
     QString m_title;
     QString m_path;
@@ -89,7 +92,7 @@ void TestCarte::init()
     // Tiles arrive on the next turn of the event loop, as decoded off the UI thread.
     m_tiles = std::make_unique<ScriptedTileSource>();
     m_tiles->setAutoDeliver(true);
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
 }
 
 void TestCarte::cleanup()

@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace koriv;
 
 namespace {
@@ -88,6 +90,7 @@ private:
     bool panAcross(MapView *view, QString *why);
 
     std::unique_ptr<PackageTileSource> m_tiles;
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
     MapListView *m_list = nullptr;
     QSet<TileKey> m_announced;  // every tile announced ready so far
@@ -105,7 +108,7 @@ void TestFullDetail::init()
     // The tile source as the portal makes it, over the package beside the test.
     m_tiles = PackageTileSourceTestAccess::built({});
     connect(m_tiles.get(), &TileSource::tileReady, this, [this](const TileKey &key) { m_announced.insert(key); });
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
     m_window->push(new ListCartes(*m_tiles));
     m_list = ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->top()));
 }

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <optional>
+
 #if defined(Q_OS_WIN)
 #include <windows.h>
 #include <psapi.h>
@@ -130,6 +132,7 @@ private:
     QString writeFixture(const QByteArray &content);
 
     QTemporaryDir m_dir;
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
     QString m_title;
     QString m_path;
@@ -144,7 +147,7 @@ void TestHostileImages::initTestCase()
 
 void TestHostileImages::init()
 {
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
     QVERIFY(showWithBody(m_window.get(), {800, 600}));
 }
 

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 using namespace koriv;
 using namespace Qt::StringLiterals;
 
@@ -77,12 +79,13 @@ private:
     MapListView *list() const { return ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->entryAt(1))); }
     Carte *openedMap() const { return qobject_cast<Carte *>(m_window->top()); }
 
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
 };
 
 void TestListCartes::init()
 {
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
     showWithBody(1000, 800);
     openList();
 }

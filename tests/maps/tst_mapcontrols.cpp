@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <optional>
+
 using namespace koriv;
 
 namespace {
@@ -104,6 +106,7 @@ private:
     MapOverview *overview() const { return MapViewTestAccess::overview(*m_view); }
 
     std::unique_ptr<ScriptedTileSource> m_tiles;
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
     std::unique_ptr<KtvsCardData> m_card;
     MapView *m_view = nullptr;
@@ -114,7 +117,7 @@ void TestMapControls::init()
     m_tiles = std::make_unique<ScriptedTileSource>();
     m_tiles->addSolidMap(mapPath, natural);
     m_tiles->setAutoDeliver(true);
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
     QVERIFY(showWithBody(m_window.get(), body));
     m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte d'essai", mapPath});
 }

@@ -17,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 using namespace koriv;
 
 namespace {
@@ -130,6 +132,7 @@ private:
     MapViewport viewport() const { return MapViewTestAccess::viewport(*m_view); }
 
     std::unique_ptr<ScriptedTileSource> m_tiles;
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
     std::unique_ptr<KtvsCardData> m_card;
     MapView *m_view = nullptr;
@@ -140,7 +143,7 @@ void TestMapView::init()
     m_tiles = std::make_unique<ScriptedTileSource>();
     m_tiles->addSolidMap(mapPath, natural);
     m_tiles->setAutoDeliver(true);
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
     QVERIFY(showWithBody(m_window.get(), body));
     m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte d'essai", mapPath});
 }

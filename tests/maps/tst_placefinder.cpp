@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <optional>
+
 using namespace koriv;
 
 namespace {
@@ -98,6 +100,7 @@ private:
     MapView *topMapView() const;
 
     std::unique_ptr<ScriptedTileSource> m_tiles;
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
 };
 
@@ -168,7 +171,7 @@ void TestPlaceFinder::init()
         m_tiles->addSolidMap(mapEntry(map).imagePath.toString(), mapSize);
     for (auto [map, places] : fixturePlaces().asKeyValueRange())
         m_tiles->setPlaces(mapEntry(map).imagePath.toString(), places);
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
     QVERIFY(showWithBody(m_window.get(), {1000, 800}));
 }
 

@@ -72,7 +72,8 @@ void TestAppWindow::firstSizeIsTheLargestShowingTheWholeGrid()
     QCOMPARE(size.height(), std::min(available.height(), preferred.height()));
     // In the real window: nothing to scroll, and one pixel wider there would
     // be: as large as it can be.
-    const std::unique_ptr<PageStack> window = createMainWindow(KorivPortal().build());
+    KorivPortal portal;
+    const std::unique_ptr<PageStack> window = createMainWindow(portal.build());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QCOMPARE(gridScrollRangeAt(window.get(), size), 0);
@@ -83,7 +84,8 @@ void TestAppWindow::firstSizeIsTheLargestShowingTheWholeGrid()
 
 void TestAppWindow::firstWindowShowsTheWholeGridOnThisScreen()
 {
-    const std::unique_ptr<PageStack> window = createMainWindow(KorivPortal().build());
+    KorivPortal portal;
+    const std::unique_ptr<PageStack> window = createMainWindow(portal.build());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
 
@@ -100,7 +102,8 @@ void TestAppWindow::desktopIdentityMatchesTheDesktopEntry()
 #if defined(Q_OS_WIN)
     QSKIP("Desktop entries are how Linux desktops match a window; Windows uses the AppUserModelID");
 #endif
-    const std::unique_ptr<PageStack> window = createMainWindow(KorivPortal().build());
+    KorivPortal portal;
+    const std::unique_ptr<PageStack> window = createMainWindow(portal.build());
 
     // Wayland compositors find the entry from the desktop file name.
     QVERIFY(QFile::exists(QStringLiteral(KORIV_DESKTOP_FILE)));
@@ -116,7 +119,8 @@ void TestAppWindow::desktopIdentityMatchesTheDesktopEntry()
 void TestAppWindow::iconComesInTheSizesTheShellsAskFor()
 {
     // The icon follows the window's first frame.
-    const std::unique_ptr<PageStack> window = createMainWindow(KorivPortal().build());
+    KorivPortal portal;
+    const std::unique_ptr<PageStack> window = createMainWindow(portal.build());
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     QTRY_VERIFY(!window->windowIcon().isNull());

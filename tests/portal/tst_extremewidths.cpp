@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <optional>
+
 using namespace koriv;
 
 namespace {
@@ -61,12 +63,13 @@ private:
     void verifyLaidOut(Screen screen, int width);
     void verifyWorking(Screen screen);
 
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
 };
 
 void TestExtremeWidths::init()
 {
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
     QVERIFY(showWithBody(m_window.get(), QSize(1000, bodyHeight)));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

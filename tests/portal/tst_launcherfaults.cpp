@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 using namespace koriv;
 using namespace std::chrono_literals;
 using Outcome = ScriptedUrlLauncher::Outcome;
@@ -77,6 +79,7 @@ private:
 
     FakeBrowser m_browser;
     std::unique_ptr<ScriptedUrlLauncher> m_scripted;
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
 };
 
@@ -89,7 +92,7 @@ void TestLauncherFaults::initTestCase()
 
 void TestLauncherFaults::init()
 {
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
     QVERIFY(showWithBody(m_window.get(), QSize(1000, 800)));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

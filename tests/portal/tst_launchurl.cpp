@@ -3,7 +3,6 @@
 
 #include "launcher/LauncherError.h"
 #include "launcher/UrlLauncher_p.h"
-#include "tiles/PackageTileSource.h"
 #include "portal/TileActions.h"
 #include "support/ScriptedUrlLauncher.h"
 
@@ -20,8 +19,7 @@ namespace {
 QFuture<void> launchThroughTile(const QString &address)
 {
     const PortalTile tile{u"Adresse", u"images/none.png", TileAction::OpenAddress, address, {}};
-    PackageTileSource mapTiles;  // bound to the map tile's action only; never read here
-    return tileAction(tile, nullptr, mapTiles)();
+    return tileAction(tile, nullptr, {})();
 }
 
 // How a finished launch operation ended: empty on success, else the error text.

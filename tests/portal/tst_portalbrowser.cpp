@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 using namespace koriv;
 
 namespace {
@@ -57,6 +59,7 @@ private slots:
 
 private:
     FakeBrowser m_browser;
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
     std::unique_ptr<UncaughtLog> m_uncaught;
 };
@@ -69,7 +72,7 @@ void TestPortalBrowser::initTestCase()
 void TestPortalBrowser::init()
 {
     m_uncaught = std::make_unique<UncaughtLog>();
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
     QVERIFY(showWithBody(m_window.get(), QSize(1000, 800)));
 }
 

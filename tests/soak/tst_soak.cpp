@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <optional>
 #include <random>
 
 using namespace koriv;
@@ -70,6 +71,7 @@ private:
     void verifyHomeAsNew();
 
     ScriptedUrlLauncher *m_launcher = nullptr;
+    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
     std::unique_ptr<UncaughtLog> m_uncaught;
 };
@@ -79,7 +81,7 @@ void TestSoak::init()
     m_uncaught = std::make_unique<UncaughtLog>(true);
     m_launcher = new ScriptedUrlLauncher;
     installUrlLauncher(m_launcher);
-    m_window = createMainWindow(KorivPortal().build());
+    m_window = createMainWindow(m_portal.emplace().build());
     QVERIFY(showWithBody(m_window.get(), {1000, 800}));
     m_window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));

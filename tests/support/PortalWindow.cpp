@@ -1,6 +1,5 @@
 #include "PortalWindow.h"
 
-#include "app/KorivPortal.h"
 #include "launcher/UrlLauncher_p.h"
 #include "portal/CustomScrollViewPage.h"
 #include "support/PortalTestKit.h"
@@ -13,7 +12,7 @@ namespace koriv {
 PortalWindow::PortalWindow()
 {
     installUrlLauncher(&launcher);
-    window = createMainWindow(KorivPortal().build());
+    window = createMainWindow(portal.build());
     grid = window->findChild<CustomScrollViewPage *>();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/KorivPortal.h"
 #include "support/ScriptedUrlLauncher.h"
 
 #include <memory>
@@ -22,6 +23,7 @@ public:
     bool showWithBody(int width, int height);
 
     ScriptedUrlLauncher launcher;
+    KorivPortal portal;
     std::unique_ptr<PageStack> window;
     CustomScrollViewPage *grid = nullptr;
 };
