@@ -24,13 +24,13 @@
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
 #include "tiles/PackageTileSource_p.h"
-#include "portal/CustomScrollViewPage_p.h"
+#include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "ui/PageStack.h"
 #include "app/PortalApplication.h"
 #include "ui/Theme.h"
-#include "ui/TopBar_p.h"
+#include "ui/TopBar.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -208,7 +208,7 @@ public:
             return t.action == TileAction::MapCatalogue;
         });
         auto *home = m_window->findChild<CustomScrollViewPage *>();
-        TapArea *tap = CustomScrollViewPageTestAccess::tile(*home, int(ktvs - portalTiles.begin()))->tapArea();
+        TapArea *tap = home->findChild<Tile *>(ktvs->label.toString())->tapArea();
         QTest::mouseClick(tap, Qt::LeftButton, {}, tap->imageRect().center());
     }
 
@@ -247,7 +247,7 @@ public:
     void back()
     {
         QPointer<QWidget> page = m_window->top();
-        QToolButton *button = TopBarTestAccess::backButton(*static_cast<Page *>(page.data())->topBar());
+        QToolButton *button = static_cast<Page *>(page.data())->topBar()->findChild<QToolButton *>(QStringLiteral("backButton"));
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
         // Outside any event loop's exec(), deferred deletes wait to be sent.
         const bool deleted = spinUntil([&] {

@@ -37,8 +37,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend struct CustomScrollViewPageTestAccess;
-
     int tileIndexOf(const QObject *tap) const;
     bool moveFocus(int from, const QKeyEvent &key);
     void layOutGrid();

@@ -36,6 +36,8 @@ Tile::Tile(const QString &label, DensityImage logo, TapArea::Action action, QWid
     , m_label(new QLabel(label, this))
 {
     installAccessibleFactory<tileAccessible>();
+    setObjectName(label);
+    m_label->setObjectName(QStringLiteral("tileLabel"));
     m_tap->setText(label);  // read by screen readers; the label strip shows it
     m_tap->setImage(std::move(logo));
 

@@ -13,7 +13,8 @@ namespace koriv {
 // (the logo keeps its visible part below the strip when the label grows).
 // The label takes the clicks that land on it and does nothing with them. The
 // focus ring, when the keyboard brought the focus to the tap area, is drawn on
-// the panel's outline.
+// the panel's outline. The tile is named by its label in the object tree; the
+// tap area lies on its inner area, and the strip is the QLabel "tileLabel".
 //
 //   Tile (panel)
 //   ├── TapArea  (inner area: logo, feedback, action)
@@ -39,7 +40,6 @@ protected:
 
 private:
     QMetaObject::Connection m_focusRingWatch;  // ended before the tile is taken apart
-    friend struct TileTestAccess;
 
     // The panel less its margin: where the tap area and the label strip lie.
     QRect innerRect() const;

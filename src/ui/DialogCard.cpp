@@ -40,6 +40,7 @@ DialogCard::DialogCard(const QString &title, const QString &message, QWidget *pa
     setAccessibleName(title);
     setAccessibleDescription(message);
 
+    m_title->setObjectName(QStringLiteral("dialogTitle"));
     m_title->setTextFormat(Qt::PlainText);
     m_title->setWordWrap(true);
     QFont titleFont = m_title->font();
@@ -47,6 +48,7 @@ DialogCard::DialogCard(const QString &title, const QString &message, QWidget *pa
     titleFont.setBold(true);
     m_title->setFont(titleFont);
 
+    m_message->setObjectName(QStringLiteral("dialogMessage"));
     m_message->setTextFormat(Qt::PlainText);
     m_message->setWordWrap(true);
     QFont messageFont = m_message->font();
@@ -83,10 +85,10 @@ DialogCard::DialogCard(const QString &title, const QString &message, QWidget *pa
 QPushButton *DialogCard::addButton(const QString &text, std::function<void()> action)
 {
     auto *button = new TextButton(text, this);
+    button->setObjectName(QStringLiteral("dialogButton"));
     button->setAutoDefault(true);  // Enter clicks it, as Space does
     connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
     m_actions->addWidget(button);
-    m_buttons.append(button);
     return button;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QWidget>
 
 #include <functional>
@@ -14,7 +13,10 @@ namespace koriv {
 
 // A dialog's card: a title, a wrapping plain message and a row of text
 // buttons at the right, on a white rounded panel. Screen readers see a modal
-// alert named by its title, whose text is its message.
+// alert named by its title, whose text is its message. In the object tree the
+// title is the QLabel "dialogTitle", the message "dialogMessage", and the
+// buttons, the card's QPushButton children named "dialogButton", in the order
+// they were added.
 class DialogCard : public QWidget
 {
     Q_OBJECT
@@ -32,13 +34,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    friend struct DialogCardTestAccess;
-
     QLabel *m_title;
     QLabel *m_message;
     QVBoxLayout *m_contents;
     QHBoxLayout *m_actions;
-    QList<QPushButton *> m_buttons;
 };
 
 } // namespace koriv

@@ -75,6 +75,7 @@ TopBar::TopBar(const QString &title, TitlePlacement placement, QWidget *parent)
     });
     setFixedHeight(theme::topBarHeight);
 
+    m_title->setObjectName(QStringLiteral("pageTitle"));
     m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.45);
@@ -94,6 +95,7 @@ void TopBar::addBackButton()
     if (m_back)
         return;
     m_back = new QToolButton(this);
+    m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setIconSize({24, 24});
     m_back->setAutoRaise(true);
     ThemeWatcher::follow(m_back, [back = m_back] {

@@ -7,7 +7,9 @@ class QToolButton;
 
 namespace koriv {
 
-// A page's top bar: an optional back control, then the title.
+// A page's top bar: an optional back control, then the title. In the object
+// tree the title is the QLabel "pageTitle" and the back control the
+// QToolButton "backButton".
 class TopBar : public QWidget
 {
     Q_OBJECT
@@ -25,8 +27,6 @@ signals:
     void backRequested();
 
 private:
-    friend struct TopBarTestAccess;
-
     QLabel *m_title;
     QToolButton *m_back = nullptr;
 };

@@ -6,7 +6,7 @@
 #include "tiles/PackageTileSource_p.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
-#include "ui/TopBar_p.h"
+#include "support/WidgetParts.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -191,8 +191,8 @@ void TestCarte::showsTheMapAtTheTopFittedToTheWidth()
     QVERIFY(level + 1 == pyramid.levels || pyramid.levelSize(level + 1).width() < shown.width());
     verifyQuarters(view, shown);
 
-    QCOMPARE(TopBarTestAccess::title(*carte->topBar()), m_title);
-    QVERIFY(TopBarTestAccess::titleLabel(*carte->topBar())->alignment() & Qt::AlignLeft);
+    QCOMPARE(pageTitle(*carte->topBar())->text(), m_title);
+    QVERIFY(pageTitle(*carte->topBar())->alignment() & Qt::AlignLeft);
     QCOMPARE(view->accessibleName(), m_title);
     QVERIFY(carte->findChildren<QScrollBar *>().isEmpty());
 
@@ -300,7 +300,7 @@ void TestCarte::unreadableMapLeavesTheBodyEmpty()
     const QImage shot = view->grab().toImage();
     for (QPoint at : {QPoint(0, 0), QPoint(400, 10), QPoint(799, 599), QPoint(400, 300)})
         QVERIFY(sameColour(shot.pixel(at), theme::pageBackground));
-    QCOMPARE(TopBarTestAccess::title(*carte->topBar()), m_title);
+    QCOMPARE(pageTitle(*carte->topBar())->text(), m_title);
 
     clickBack();
     QCOMPARE(m_window->depth(), 1);

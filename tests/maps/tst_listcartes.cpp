@@ -9,10 +9,10 @@
 #include "portal/Tile.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
+#include "support/WidgetParts.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
-#include "ui/TopBar_p.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -143,10 +143,10 @@ void TestListCartes::listsEveryMapInCatalogueOrder()
         QCOMPARE(model->index(row, 0).data().toString(), expected.at(row));
 
     TopBar *bar = static_cast<Page *>(m_window->top())->topBar();
-    QCOMPARE(TopBarTestAccess::title(*bar), QStringLiteral("Liste des cartes"));
-    QVERIFY(TopBarTestAccess::titleLabel(*bar)->alignment() & Qt::AlignLeft);
-    QVERIFY(TopBarTestAccess::backButton(*bar));
-    QVERIFY(TopBarTestAccess::titleLabel(*bar)->geometry().left() > TopBarTestAccess::backButton(*bar)->geometry().right());
+    QCOMPARE(pageTitle(*bar)->text(), QStringLiteral("Liste des cartes"));
+    QVERIFY(pageTitle(*bar)->alignment() & Qt::AlignLeft);
+    QVERIFY(backButton(*bar));
+    QVERIFY(pageTitle(*bar)->geometry().left() > backButton(*bar)->geometry().right());
 }
 
 void TestListCartes::screenReadersSeeRowsNamedByTitle()
@@ -182,12 +182,12 @@ void TestListCartes::clickAnywhereOnARowOpensItsMap()
     Carte *carte = openedMap();
     QVERIFY(carte);
     QCOMPARE(&CarteTestAccess::card(*carte), &mapCatalogue[row]);
-    QCOMPARE(TopBarTestAccess::title(*carte->topBar()), rowText);
-    QVERIFY(!(TopBarTestAccess::titleLabel(*carte->topBar())->alignment() & Qt::AlignHCenter));
-    QVERIFY(TopBarTestAccess::backButton(*carte->topBar()));
+    QCOMPARE(pageTitle(*carte->topBar())->text(), rowText);
+    QVERIFY(!(pageTitle(*carte->topBar())->alignment() & Qt::AlignHCenter));
+    QVERIFY(backButton(*carte->topBar()));
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     if (row == valmorinRow()) {
-        QCOMPARE(TopBarTestAccess::title(*carte->topBar()), QStringLiteral("Carte du Valmorin"));
+        QCOMPARE(pageTitle(*carte->topBar())->text(), QStringLiteral("Carte du Valmorin"));
         QCOMPARE(CarteTestAccess::card(*carte).imagePath, u"images/carteKTVS-REVUA3.png");
     }
 }
@@ -281,7 +281,7 @@ void TestListCartes::backFromAMapShowsTheRingIfTheMapWasOpenedFromTheKeyboard()
     QCOMPARE(m_window->depth(), 3);
     QCOMPARE(&CarteTestAccess::card(*openedMap()), &mapCatalogue[1]);
     // Back by a click in both cases: how the map was opened decides.
-    QToolButton *back = TopBarTestAccess::backButton(*openedMap()->topBar());
+    QToolButton *back = backButton(*openedMap()->topBar());
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, back->mapTo(m_window.get(), back->rect().center()));
     QCOMPARE(m_window->depth(), 2);
     QTRY_COMPARE(QApplication::focusWidget(), list());

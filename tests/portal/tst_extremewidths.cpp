@@ -7,10 +7,10 @@
 #include "maps/ListCartes_p.h"
 #include "maps/MapListView.h"
 #include "maps/MapView_p.h"
-#include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "support/PortalTestKit.h"
+#include "support/WidgetParts.h"
 #include "ui/DialogCard.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
@@ -117,7 +117,7 @@ void TestExtremeWidths::verifyLaidOut(Screen screen, int width)
     case Screen::Notice:
         // Narrow enough, the cells shrink to nothing: no tile, no logo to click.
         for (int i = 0; i < portalTileCount; ++i) {
-            Tile *tile = CustomScrollViewPageTestAccess::tile(*grid(), i);
+            Tile *tile = gridTile(*grid(), i);
             if (width <= 70)
                 QCOMPARE(tile->size(), QSize(0, 0));
             QVERIFY(tile->tapArea()->imageRect().width() <= qMax(0, tile->width()));
@@ -153,7 +153,7 @@ void TestExtremeWidths::verifyWorking(Screen screen)
 {
     switch (screen) {
     case Screen::Home:
-        QVERIFY(CustomScrollViewPageTestAccess::tile(*grid(), 0)->width() > 200);
+        QVERIFY(gridTile(*grid(), 0)->width() > 200);
         clickTile(TileAction::MapCatalogue);
         QVERIFY(qobject_cast<ListCartes *>(m_window->top()));
         break;

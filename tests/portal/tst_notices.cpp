@@ -5,7 +5,7 @@
 #include "portal/Tile.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
-#include "ui/DialogCard_p.h"
+#include "support/WidgetParts.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
 
@@ -75,7 +75,7 @@ private:
     void openByClick(int index);
     ModalDialog *dialog() const { return qobject_cast<ModalDialog *>(m_portal->window->top()); }
     DialogCard *card() const { return dialog() ? dialog()->findChild<DialogCard *>() : nullptr; }
-    QPushButton *okButton() const { return card() && DialogCardTestAccess::buttons(*card()).size() == 1 ? DialogCardTestAccess::buttons(*card()).first() : nullptr; }
+    QPushButton *okButton() const { return card() && dialogButtons(*card()).size() == 1 ? dialogButtons(*card()).first() : nullptr; }
     QRect cardInWindow() const { return QRect(card()->mapTo(m_portal->window.get(), QPoint()), card()->size()); }
 
     std::unique_ptr<PortalWindow> m_portal;
@@ -130,10 +130,10 @@ void TestNotices::tileOpensItsNoticeOverTheHomePage()
 
     QWidget *home = m_portal->window->top();
     openByClick(tileIndex);
-    QCOMPARE(DialogCardTestAccess::titleLabel(*card())->text(), title);
-    QCOMPARE(DialogCardTestAccess::messageLabel(*card())->text(), message);
-    QVERIFY(DialogCardTestAccess::messageLabel(*card())->wordWrap());
-    QCOMPARE(DialogCardTestAccess::buttons(*card()).size(), 1);
+    QCOMPARE(dialogTitle(*card())->text(), title);
+    QCOMPARE(dialogMessage(*card())->text(), message);
+    QVERIFY(dialogMessage(*card())->wordWrap());
+    QCOMPARE(dialogButtons(*card()).size(), 1);
     QCOMPARE(okButton()->text(), button);
     QVERIFY(okButton()->isVisible());
 
@@ -146,7 +146,7 @@ void TestNotices::tileOpensItsNoticeOverTheHomePage()
     QVERIFY(qAbs(c.center().x() - m_portal->window->rect().center().x()) <= 1);
     QVERIFY(qAbs(c.center().y() - m_portal->window->rect().center().y()) <= 1);
     QVERIFY(c.width() < m_portal->window->width() / 2);
-    QVERIFY(DialogCardTestAccess::messageLabel(*card())->height() >= DialogCardTestAccess::messageLabel(*card())->heightForWidth(DialogCardTestAccess::messageLabel(*card())->width()));
+    QVERIFY(dialogMessage(*card())->height() >= dialogMessage(*card())->heightForWidth(dialogMessage(*card())->width()));
     QVERIFY(c.contains(okButton()->mapTo(m_portal->window.get(), okButton()->rect().bottomRight())));
     // The button sits at the right of the action row.
     QVERIFY(okButton()->geometry().right() > card()->width() * 3 / 4);
@@ -233,10 +233,10 @@ void TestNotices::closingLeavesTheHomePageAsItWas()
 void TestNotices::clicksOnTheCardKeepItOpen()
 {
     openByClick(broxen);
-    QLabel *message = DialogCardTestAccess::messageLabel(*card());
+    QLabel *message = dialogMessage(*card());
     click(message->mapTo(m_portal->window.get(), message->rect().center()));
     click(card()->mapTo(m_portal->window.get(), QPoint(4, card()->height() - 4)));  // the card's own margin
-    click(DialogCardTestAccess::titleLabel(*card())->mapTo(m_portal->window.get(), QPoint(2, 2)));
+    click(dialogTitle(*card())->mapTo(m_portal->window.get(), QPoint(2, 2)));
     QCOMPARE(m_portal->window->depth(), 2);
 
     // Pressed on the shade, released on the card: not a click outside.
@@ -278,7 +278,7 @@ void TestNotices::homePageTakesNoInputWhileOpen()
     QTest::keyClick(tap(0), Qt::Key_Return);
     QCOMPARE(m_portal->window->depth(), 2);
     QCOMPARE(dialog(), first.data());
-    QCOMPARE(DialogCardTestAccess::titleLabel(*card())->text(), QStringLiteral("Info BROXEN"));
+    QCOMPARE(dialogTitle(*card())->text(), QStringLiteral("Info BROXEN"));
 
     // A click on the ULMI tile's place lands on the shade: it closes the
     // notice and opens nothing.
@@ -363,8 +363,8 @@ void TestNotices::eachOpeningIsAFreshNoticeWithItsOwnTexts()
     for (const Expected &e : sequence) {
         openByClick(e.tile);
         QVERIFY(dialog() != previous.data());
-        QCOMPARE(DialogCardTestAccess::titleLabel(*card())->text(), e.title.toString());
-        QCOMPARE(DialogCardTestAccess::messageLabel(*card())->text(), e.message.toString());
+        QCOMPARE(dialogTitle(*card())->text(), e.title.toString());
+        QCOMPARE(dialogMessage(*card())->text(), e.message.toString());
         QCOMPARE(okButton()->text(), QStringLiteral("OK"));
         previous = dialog();
         click(okButton()->mapTo(m_portal->window.get(), okButton()->rect().center()));
@@ -394,7 +394,7 @@ void TestNotices::screenReadersSeeAModalAlertNamedByItsTitle()
     QCOMPARE(dialogIface->text(QAccessible::Name), title);
     // The message is the alert's own text, not a child read after it again.
     QCOMPARE(dialogIface->text(QAccessible::Description), message);
-    QAccessibleInterface *messageIface = QAccessible::queryAccessibleInterface(DialogCardTestAccess::messageLabel(*card()));
+    QAccessibleInterface *messageIface = QAccessible::queryAccessibleInterface(dialogMessage(*card()));
     QCOMPARE(dialogIface->indexOfChild(messageIface), -1);
 
     QAccessibleInterface *buttonIface = QAccessible::queryAccessibleInterface(okButton());

@@ -5,12 +5,10 @@
 
 #include "maps/ListCartes_p.h"
 #include "maps/MapListView.h"
-#include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
-#include "portal/Tile_p.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
-#include "ui/DialogCard_p.h"
+#include "support/WidgetParts.h"
 #include "ui/ModalDialog.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
@@ -67,7 +65,7 @@ private slots:
     void mapListOpenedFromTheKeyboardMarksItsCurrentRow();
 
 private:
-    Tile *tile(int index) const { return CustomScrollViewPageTestAccess::tile(*m_portal->grid, index); }
+    Tile *tile(int index) const { return gridTile(*m_portal->grid, index); }
     void click(QPoint inWindow, Qt::MouseButton button = Qt::LeftButton);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = {});
     void moveMouseAway();
@@ -113,7 +111,7 @@ void TestPortalFocusRing::clickOk()
 {
     auto *dialog = qobject_cast<ModalDialog *>(m_portal->window->top());
     QVERIFY(dialog);
-    QPushButton *ok = DialogCardTestAccess::buttons(*dialog->findChild<DialogCard *>()).constFirst();
+    QPushButton *ok = dialogButtons(*dialog->findChild<DialogCard *>()).constFirst();
     click(ok->mapTo(m_portal->window.get(), ok->rect().center()));
 }
 
@@ -249,7 +247,7 @@ void TestPortalFocusRing::ringShowsOnlyWhenTheKeyboardBroughtTheFocus()
         QVERIFY(!isRing(before.pixelColor(p)));
     }
     // The ring adds no pixel of its colour to the label strip, text included.
-    const QRect label = TileTestAccess::label(*t)->geometry();
+    const QRect label = tileLabel(*t)->geometry();
     QVERIFY(!label.isEmpty());
     for (int y = label.top(); y <= label.bottom(); ++y) {
         for (int x = label.left(); x <= label.right(); ++x) {
@@ -278,7 +276,7 @@ void TestPortalFocusRing::noticeButtonShowsTheRingOnlyWhenOpenedFromTheKeyboard(
         click(logoInWindow(m_portal->window.get(), notice));
     auto *dialog = qobject_cast<ModalDialog *>(m_portal->window->top());
     QVERIFY(dialog);
-    QPushButton *ok = DialogCardTestAccess::buttons(*dialog->findChild<DialogCard *>()).constFirst();
+    QPushButton *ok = dialogButtons(*dialog->findChild<DialogCard *>()).constFirst();
     QTRY_COMPARE(QApplication::focusWidget(), ok);
     moveMouseAway();
     const QImage shown = ok->grab().toImage();

@@ -1,14 +1,12 @@
 #include "app/KorivPortal.h"
-#include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
-#include "portal/Tile_p.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
 #include "support/UncaughtLog.h"
+#include "support/WidgetParts.h"
 #include "ui/Assets.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
-#include "ui/TopBar_p.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -77,7 +75,7 @@ private slots:
     void homeTitleStaysCentredWithoutBackControl();
 
 private:
-    Tile *tile(int index) const { return CustomScrollViewPageTestAccess::tile(*m_portal->grid, index); }
+    Tile *tile(int index) const { return gridTile(*m_portal->grid, index); }
     QPoint spotIn(Tile *tile, Spot spot) const;
     int callsFor(Call::Op op) const;
 
@@ -106,8 +104,8 @@ int TestPortalGrid::callsFor(Call::Op op) const
 
 QPoint TestPortalGrid::spotIn(Tile *t, Spot spot) const
 {
-    const QRect inner = TileTestAccess::innerRect(*t);
-    const QRect label = TileTestAccess::label(*t)->geometry();
+    const QRect inner = t->tapArea()->geometry();
+    const QRect label = tileLabel(*t)->geometry();
     switch (spot) {
     case Spot::LabelText:
         return label.center();
@@ -136,7 +134,7 @@ void TestPortalGrid::tilesFillRowsOfFourInTableOrder()
         const QPointF expected(20 + (i % 4) * (cell + 10), 20 + (i / 4) * (cell + 10));
         QVERIFY2(qAbs(g.x() - expected.x()) <= 1 && qAbs(g.y() - expected.y()) <= 1, qPrintable(QString::number(i)));
         QVERIFY(qAbs(g.width() - cell) <= 1 && qAbs(g.height() - cell) <= 1);
-        QCOMPARE(TileTestAccess::label(*tile(i))->text(), portalTiles[i].label.toString());
+        QCOMPARE(tileLabel(*tile(i))->text(), portalTiles[i].label.toString());
     }
     // The cells after the last tile are empty: the grid's own background shows there.
     for (int i = portalTileCount; i < rows * 4; ++i) {
@@ -200,8 +198,8 @@ void TestPortalGrid::logosAreScaledDownButNeverEnlarged()
             QCOMPARE(shown.size(), naturalSize);
         } else {
             QVERIFY(shown.width() < naturalSize.width());
-            QVERIFY(shown.width() <= TileTestAccess::innerRect(*tile(i)).width());
-            QVERIFY(shown.height() <= TileTestAccess::innerRect(*tile(i)).height());
+            QVERIFY(shown.width() <= tile(i)->tapArea()->geometry().width());
+            QVERIFY(shown.height() <= tile(i)->tapArea()->geometry().height());
             QVERIFY(qAbs(shown.width() * naturalSize.height() - shown.height() * naturalSize.width()) <= naturalSize.width());
         }
         // Centred in the inner area.
@@ -380,7 +378,7 @@ void TestPortalGrid::screenReadersSeeNamedButtons()
                         .contains(QUrl::fromPercentEncoding(portalTiles[i].address.toString().toUtf8())));
     }
     QAccessibleInterface *title = QAccessible::queryAccessibleInterface(
-        TopBarTestAccess::titleLabel(*static_cast<Page *>(m_portal->window->top())->topBar()));
+        pageTitle(*static_cast<Page *>(m_portal->window->top())->topBar()));
     QCOMPARE(title->text(QAccessible::Name), QStringLiteral("Vivevoz KORIV"));
 }
 
@@ -399,7 +397,7 @@ void TestPortalGrid::missingLogoLeavesAWorkingTileWithoutImage()
     broken.show();
     QVERIFY(QTest::qWaitForWindowExposed(&broken));
     QVERIFY(broken.tapArea()->imageRect().isEmpty());
-    QCOMPARE(TileTestAccess::label(broken)->text(), QStringLiteral("Sans logo"));
+    QCOMPARE(tileLabel(broken)->text(), QStringLiteral("Sans logo"));
     QTest::mouseClick(broken.tapArea(), Qt::LeftButton, {}, broken.tapArea()->rect().center());
     QCOMPARE(runs, 1);
 }
@@ -425,8 +423,8 @@ void TestPortalGrid::homeTitleStaysCentredWithoutBackControl()
     QFETCH(int, width);
     QVERIFY(m_portal->showWithBody(width, 600));
     TopBar *bar = static_cast<Page *>(m_portal->window->top())->topBar();
-    QCOMPARE(TopBarTestAccess::backButton(*bar), nullptr);
-    QLabel *title = TopBarTestAccess::titleLabel(*bar);
+    QCOMPARE(backButton(*bar), nullptr);
+    QLabel *title = pageTitle(*bar);
     QCOMPARE(title->text(), QStringLiteral("Vivevoz KORIV"));
     const int textWidth = title->fontMetrics().horizontalAdvance(title->text());
     // Where the text is drawn: centred in the label, whose centre is the bar's.

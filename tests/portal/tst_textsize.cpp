@@ -1,10 +1,8 @@
-#include "portal/CustomScrollViewPage_p.h"
 #include "portal/PortalTiles.h"
-#include "portal/Tile_p.h"
-#include "support/PortalWindow.h"
 #include "support/PortalTestKit.h"
+#include "support/PortalWindow.h"
+#include "support/WidgetParts.h"
 #include "ui/Assets.h"
-#include "ui/DialogCard_p.h"
 #include "ui/DensityImage.h"
 #include "ui/PageStack.h"
 
@@ -161,8 +159,8 @@ void TestTextSize::labelsFitTheirStripClearOfTheLogo()
     }
 
     for (int i = 0; i < portalTileCount; ++i) {
-        const Tile *tile = CustomScrollViewPageTestAccess::tile(*portal.grid, i);
-        const QLabel *label = TileTestAccess::label(*tile);
+        const Tile *tile = gridTile(*portal.grid, i);
+        const QLabel *label = tileLabel(*tile);
         QCOMPARE(label->font().pointSizeF(), font.pointSizeF());
         const QRect strip = label->contentsRect();
         const QRect text = label->fontMetrics().boundingRect(strip, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
@@ -199,7 +197,7 @@ void TestTextSize::logoFollowsTheWindowToAScreenOfAnotherScale()
     PortalWindow portal;
     placeOn(portal.window.get(), screenNamed(from));
     QVERIFY(portal.showWithBody(1000, 700));
-    const Tile *tile = CustomScrollViewPageTestAccess::tile(*portal.grid, 0);
+    const Tile *tile = gridTile(*portal.grid, 0);
     tile->tapArea()->grab();  // drawn once at the first scale
 
     portal.window->windowHandle()->setScreen(screenNamed(to));
@@ -266,9 +264,9 @@ void TestTextSize::noticeCardGrowsToHoldItsTexts()
     QTRY_VERIFY((card = portal.window->top()->findChild<DialogCard *>()));
     QTRY_VERIFY(card->isVisible());
 
-    QVERIFY(holdsItsText(DialogCardTestAccess::titleLabel(*card)));
-    QVERIFY(holdsItsText(DialogCardTestAccess::messageLabel(*card)));
-    const QPushButton *ok = DialogCardTestAccess::buttons(*card).first();
+    QVERIFY(holdsItsText(dialogTitle(*card)));
+    QVERIFY(holdsItsText(dialogMessage(*card)));
+    const QPushButton *ok = dialogButtons(*card).first();
     QVERIFY(card->rect().contains(ok->geometry()));
     QVERIFY(ok->width() >= ok->fontMetrics().horizontalAdvance(ok->text()));
     QVERIFY(portal.window->rect().contains(QRect(card->mapTo(portal.window.get(), QPoint()), card->size())));

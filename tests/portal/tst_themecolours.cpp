@@ -14,16 +14,13 @@
 #include "maps/MapView.h"
 #include "maps/MapView_p.h"
 #include "maps/find/PlaceFinder_p.h"
-#include "portal/CustomScrollViewPage_p.h"
-#include "portal/Tile_p.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
-#include "ui/DialogCard_p.h"
+#include "support/WidgetParts.h"
 #include "ui/ModalDialog.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
-#include "ui/TopBar_p.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -232,7 +229,7 @@ void TestThemeColours::checkTopBar(const QImage &image, const Expected &e)
     QVERIFY(page);
     const TopBar *bar = page->topBar();
     QVERIFY(sameColour(at(image, bar, QPoint(bar->width() - 3, 3)).rgb(), e.topBar));
-    const QLabel *title = TopBarTestAccess::titleLabel(*bar);
+    const QLabel *title = pageTitle(*bar);
     QVERIFY(shows(image, title, title->rect(), e.topBarText));
 }
 
@@ -240,12 +237,12 @@ void TestThemeColours::checkHome(const QImage &image, const Expected &e)
 {
     checkTopBar(image, e);
     QVERIFY(sameColour(at(image, m_portal->grid, QPoint(5, 5)).rgb(), e.page));
-    const Tile *plain = CustomScrollViewPageTestAccess::tile(*m_portal->grid, 0);
-    const QLabel *label = TileTestAccess::label(*plain);
+    const Tile *plain = gridTile(*m_portal->grid, 0);
+    const QLabel *label = tileLabel(*plain);
     QVERIFY(sameColour(at(image, plain, QPoint(5, plain->height() / 2)).rgb(), e.tilePanel));
     QVERIFY(shows(image, label, label->rect(), e.tileText));
     // The ring on the focused tile: an edge line, the band, an edge line.
-    const Tile *focused = CustomScrollViewPageTestAccess::tile(*m_portal->grid, 1);
+    const Tile *focused = gridTile(*m_portal->grid, 1);
     const int y = focused->height() / 2;
     QVERIFY2(sameColour(at(image, focused, QPoint(0, y)).rgb(), e.ringEdge),
              qPrintable(at(image, focused, QPoint(0, y)).name()));
@@ -259,11 +256,11 @@ void TestThemeColours::checkNotice(const QImage &image, const Expected &e)
     QVERIFY(dialog);
     const DialogCard *card = dialog->findChild<DialogCard *>();
     QVERIFY(sameColour(at(image, card, QPoint(card->width() / 2, 4)).rgb(), e.card));
-    const QLabel *title = DialogCardTestAccess::titleLabel(*card);
-    const QLabel *message = DialogCardTestAccess::messageLabel(*card);
+    const QLabel *title = dialogTitle(*card);
+    const QLabel *message = dialogMessage(*card);
     QVERIFY(shows(image, title, title->rect(), e.cardTitle));
     QVERIFY(shows(image, message, message->rect(), e.cardText));
-    const QPushButton *ok = DialogCardTestAccess::buttons(*card).constFirst();
+    const QPushButton *ok = dialogButtons(*card).constFirst();
     QTRY_COMPARE(QApplication::focusWidget(), ok);
     const QImage again = shot();
     QVERIFY(shows(again, ok, ok->rect().adjusted(6, 6, -6, -6), e.button));
@@ -400,7 +397,7 @@ void TestThemeColours::everySurfaceTakesTheThemesColours()
 void TestThemeColours::aPaletteChangedWhileShownIsPaintedAtOnce()
 {
     open(Screen::Home);
-    const Tile *tile = CustomScrollViewPageTestAccess::tile(*m_portal->grid, 0);
+    const Tile *tile = gridTile(*m_portal->grid, 0);
     const auto colours = [&] {
         const QImage image = shot();
         return QList<QColor>{at(image, m_portal->grid, QPoint(5, 5)), at(image, tile, QPoint(5, tile->height() / 2))};
@@ -408,7 +405,7 @@ void TestThemeColours::aPaletteChangedWhileShownIsPaintedAtOnce()
     QCOMPARE(colours(), (QList<QColor>{theme::pageBackground, theme::tilePanel}));
     followScheme(&contrastBlack);
     QTRY_COMPARE(colours(), (QList<QColor>{black, black}));
-    const QLabel *label = TileTestAccess::label(*tile);
+    const QLabel *label = tileLabel(*tile);
     QVERIFY(shows(shot(), label, label->rect(), white));
     QVERIFY(!shows(shot(), label, label->rect(), theme::tileText));
     followScheme(nullptr);

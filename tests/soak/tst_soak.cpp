@@ -18,7 +18,7 @@
 #include "support/PortalTestKit.h"
 #include "support/ScriptedUrlLauncher.h"
 #include "support/UncaughtLog.h"
-#include "ui/DialogCard_p.h"
+#include "support/WidgetParts.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
 #include "ui/UncaughtErrors_p.h"
@@ -129,7 +129,7 @@ void TestSoak::noticesOpenAndClose()
         QCOMPARE(pendingDroppedResults(), pendingBefore + 1);
         switch (i % 3) {
         case 0: {
-            QPushButton *ok = DialogCardTestAccess::buttons(*dialog->findChild<DialogCard *>()).first();
+            QPushButton *ok = dialogButtons(*dialog->findChild<DialogCard *>()).first();
             clickOn(m_window.get(), ok);
             break;
         }

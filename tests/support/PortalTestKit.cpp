@@ -1,10 +1,9 @@
 #include "PortalTestKit.h"
 
-#include "portal/CustomScrollViewPage_p.h"
 #include "portal/Tile.h"
+#include "support/WidgetParts.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
-#include "ui/TopBar_p.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -74,7 +73,7 @@ int tileIndexOf(TileAction action)
 
 TapArea *tileTap(const PageStack *window, int index)
 {
-    return CustomScrollViewPageTestAccess::tile(*homeGrid(window), index)->tapArea();
+    return gridTile(*homeGrid(window), index)->tapArea();
 }
 
 QPoint logoInWindow(const PageStack *window, int index)
@@ -102,7 +101,7 @@ void clickTile(PageStack *window, int index)
 bool clickBack(PageStack *window)
 {
     const Page *page = topPage(window);
-    QToolButton *back = page && page == window->top() ? TopBarTestAccess::backButton(*page->topBar()) : nullptr;
+    QToolButton *back = page && page == window->top() ? backButton(*page->topBar()) : nullptr;
     if (!back || !back->isVisible())
         return false;
     clickOn(window, back);

@@ -1,4 +1,4 @@
-#include "ui/DialogCard_p.h"
+#include "support/WidgetParts.h"
 #include "ui/ModalDialog.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
@@ -77,13 +77,13 @@ void TestModalDialog::resultFinishesWhenTheDialogCloses()
     QFuture<void> result = showTwoButtonDialog();
     auto *card = m_stack->top()->findChild<DialogCard *>();
     QVERIFY(card);
-    QPushButton *again = DialogCardTestAccess::buttons(*card).at(0);
+    QPushButton *again = dialogButtons(*card).at(0);
     QTest::mouseClick(again, Qt::LeftButton, {}, again->rect().center());
     QCOMPARE(m_firstClicks, 1);
     QCOMPARE(m_stack->depth(), 2);
     QVERIFY(!result.isFinished());
 
-    QPushButton *close = DialogCardTestAccess::buttons(*card).at(1);
+    QPushButton *close = dialogButtons(*card).at(1);
     QTest::mouseClick(close, Qt::LeftButton, {}, close->rect().center());
     QCOMPARE(m_stack->depth(), 1);
     QVERIFY(result.isFinished());
@@ -122,8 +122,8 @@ void TestModalDialog::tabCyclesWithinTheCard()
     m_pageButton->setFocus();
     showTwoButtonDialog();
     auto *card = m_stack->top()->findChild<DialogCard *>();
-    QPushButton *first = DialogCardTestAccess::buttons(*card).at(0);
-    QPushButton *second = DialogCardTestAccess::buttons(*card).at(1);
+    QPushButton *first = dialogButtons(*card).at(0);
+    QPushButton *second = dialogButtons(*card).at(1);
     QTRY_COMPARE(QApplication::focusWidget(), first);
 
     const QList<QPair<Qt::Key, QPushButton *>> steps = {
@@ -162,9 +162,9 @@ void TestModalDialog::cardStaysCentredAndFitsTheWindow()
     QVERIFY(qAbs(c.center().y() - dialog->rect().center().y()) <= 1);
     QVERIFY(dialog->rect().adjusted(20, 20, -20, -20).contains(c));
     // Tall enough for the whole wrapped message and the buttons.
-    QLabel *message = DialogCardTestAccess::messageLabel(*card);
+    QLabel *message = dialogMessage(*card);
     QVERIFY(message->height() >= message->heightForWidth(message->width()));
-    QVERIFY(card->rect().contains(DialogCardTestAccess::buttons(*card).last()->geometry()));
+    QVERIFY(card->rect().contains(dialogButtons(*card).last()->geometry()));
 }
 
 QTEST_MAIN(TestModalDialog)

@@ -1,6 +1,6 @@
+#include "support/WidgetParts.h"
 #include "ui/Page.h"
 #include "ui/PageStack.h"
-#include "ui/TopBar_p.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -69,10 +69,10 @@ void TestPageStack::cleanup()
 
 void TestPageStack::onlyPushedPagesHaveABackControl()
 {
-    QCOMPARE(TopBarTestAccess::backButton(*m_home->topBar()), nullptr);
+    QCOMPARE(backButton(*m_home->topBar()), nullptr);
     auto *pushed = tallPage(QStringLiteral("Second"));
     m_stack->push(pushed);
-    QToolButton *back = TopBarTestAccess::backButton(*pushed->topBar());
+    QToolButton *back = backButton(*pushed->topBar());
     QVERIFY(back);
     QVERIFY(back->isVisible());
     QCOMPARE(back->toolTip(), QStringLiteral("Back"));
@@ -84,7 +84,7 @@ void TestPageStack::backControlPopsThePageAtItsRealPosition()
 {
     QPointer<Page> pushed = tallPage(QStringLiteral("Second"));
     m_stack->push(pushed);
-    QToolButton *back = TopBarTestAccess::backButton(*pushed->topBar());
+    QToolButton *back = backButton(*pushed->topBar());
     QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
     QCOMPARE(m_stack->depth(), 1);
     QVERIFY(m_home->isVisible());

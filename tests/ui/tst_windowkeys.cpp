@@ -5,8 +5,8 @@
 #include "portal/PortalTiles.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
+#include "support/WidgetParts.h"
 #include "ui/DialogCard.h"
-#include "ui/DialogCard_p.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
 
