@@ -1,5 +1,4 @@
 #include "UrlLauncher.h"
-#include "UrlLauncher_p.h"
 
 #if defined(Q_OS_WIN)
 #include "WindowsUrlLauncher.h"

@@ -25,9 +25,15 @@ public:
     // no answer in time.
     virtual QFuture<bool> launch(const QString &address, const LaunchOptions &options) = 0;
 
-    // The launcher the application uses: the platform's own unless a test has
-    // installed another one (UrlLauncher_p.h).
+    // The launcher the application uses: the platform's own unless another
+    // one is installed.
     static UrlLauncher &instance();
 };
+
+// Installs `launcher` (not owned) as UrlLauncher::instance() in place of the
+// platform's own, until it is replaced; nullptr restores the platform's. The
+// seam through which a scripted launcher stands in for the system's, so that
+// nothing opens a browser or waits on the system.
+void installUrlLauncher(UrlLauncher *launcher);
 
 } // namespace koriv

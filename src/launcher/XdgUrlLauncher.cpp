@@ -1,5 +1,4 @@
 #include "XdgUrlLauncher.h"
-#include "XdgUrlLauncher_p.h"
 
 #include "DetachableProcess.h"
 #include "LauncherAnswer.h"
@@ -78,11 +77,6 @@ QString openFailureReason(int exitCode)
 }
 
 } // namespace
-
-int runningXdgHelpers()
-{
-    return helpers;
-}
 
 XdgUrlLauncher::XdgUrlLauncher(std::chrono::milliseconds queryTimeout,
                                std::chrono::milliseconds openTimeout, QObject *parent)

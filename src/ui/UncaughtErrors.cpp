@@ -1,16 +1,10 @@
 #include "UncaughtErrors.h"
-#include "UncaughtErrors_p.h"
 #include "UiLog.h"
 
-#include <atomic>
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace koriv {
-
-namespace {
-
-std::atomic<int> pendingDropped{0};
-
-} // namespace
 
 void reportUncaught(std::exception_ptr error)
 {
@@ -25,21 +19,21 @@ void reportUncaught(std::exception_ptr error)
 
 void dropResult(QFuture<void> result)
 {
-    ++pendingDropped;
+    // While the result is pending, a child of the application named
+    // "pendingResult" stands for it, so what is still pending (after a burst of
+    // clicks, say) shows in the object tree.
+    const QPointer<QObject> pending = new QObject(QCoreApplication::instance());
+    pending->setObjectName(QStringLiteral("pendingResult"));
+    const auto settle = [pending] { delete pending.data(); };
     // A cancelled result skips the continuation and cancels what it returns.
-    result.then(QtFuture::Launch::Sync, [](QFuture<void> ended) {
-        --pendingDropped;
+    result.then(QtFuture::Launch::Sync, [settle](QFuture<void> ended) {
+        settle();
         try {
             ended.waitForFinished();
         } catch (...) {
             reportUncaught(std::current_exception());
         }
-    }).onCanceled([] { --pendingDropped; });
-}
-
-int pendingDroppedResults()
-{
-    return pendingDropped;
+    }).onCanceled(settle);
 }
 
 } // namespace koriv

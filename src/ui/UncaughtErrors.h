@@ -12,7 +12,8 @@ namespace koriv {
 void reportUncaught(std::exception_ptr error);
 
 // Lets go of a pending result nobody waits for; if it ends with an error, the
-// error is reported as uncaught.
+// error is reported as uncaught. Called on the UI thread, for a result that
+// ends there.
 void dropResult(QFuture<void> result);
 
 } // namespace koriv

@@ -6,7 +6,7 @@
 // that an address tile's click reaches _launchURL is tst_launchurl's.
 
 #include "launcher/LaunchUrl.h"
-#include "launcher/UrlLauncher_p.h"
+#include "launcher/UrlLauncher.h"
 #include "portal/PortalTiles.h"
 #include "support/ScriptedUrlLauncher.h"
 

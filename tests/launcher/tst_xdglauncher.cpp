@@ -3,7 +3,7 @@
 
 #include "launcher/LauncherError.h"
 #include "launcher/XdgUrlLauncher.h"
-#include "launcher/XdgUrlLauncher_p.h"
+#include "support/ChildProcesses.h"
 #include "support/FakeBrowser.h"
 #include "support/SettledFuture.h"
 
@@ -121,7 +121,7 @@ void XdgLauncherTest::cleanup()
     // Also releases a fake browser a failed test left waiting; then lets
     // every helper end, so none outlives the test.
     m_browser.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(runningXdgHelpers(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), 0, 30000);
 }
 
 void XdgLauncherTest::canLaunchAsksForTheSchemeHandler_data()
@@ -306,7 +306,7 @@ void XdgLauncherTest::stuckOpenersAreLetGoAndBounded()
     for (int i = 0; i < XdgUrlLauncher::maxRunningHelpers; ++i)
         stuck.append(watch(launcher.launch(address, LaunchOptions::forAddress(address))));
     QTRY_COMPARE_WITH_TIMEOUT(pidsIn(pids).size(), XdgUrlLauncher::maxRunningHelpers, 30000);
-    QCOMPARE(runningXdgHelpers(), XdgUrlLauncher::maxRunningHelpers);
+    QCOMPARE(childProcesses(), XdgUrlLauncher::maxRunningHelpers);
 
     // One more while all of them are held: refused, and nothing more is started.
     const auto refused = watch(launcher.launch(address, LaunchOptions::forAddress(address)));
@@ -320,7 +320,7 @@ void XdgLauncherTest::stuckOpenersAreLetGoAndBounded()
         QVERIFY_SETTLED(settled);
         QCOMPARE(settled->value, false);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(runningXdgHelpers(), 0, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), 0, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(openDescriptors(), descriptorsBefore, 30000);
     // ...while every xdg-open runs on, no longer a child of this process.
     for (qint64 pid : pidsIn(pids)) {

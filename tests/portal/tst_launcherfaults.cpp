@@ -4,18 +4,18 @@
 // changes.
 
 #include "app/KorivPortal.h"
-#include "launcher/UrlLauncher_p.h"
+#include "launcher/UrlLauncher.h"
 #include "launcher/XdgUrlLauncher.h"
-#include "launcher/XdgUrlLauncher_p.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/ChildProcesses.h"
 #include "support/FakeBrowser.h"
+#include "support/PendingResults.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedUrlLauncher.h"
 #include "support/UncaughtLog.h"
 #include "ui/PageStack.h"
-#include "ui/UncaughtErrors_p.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -101,7 +101,7 @@ void TestLauncherFaults::init()
 void TestLauncherFaults::cleanup()
 {
     m_browser.reset();
-    QTRY_COMPARE_WITH_TIMEOUT(runningXdgHelpers(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), 0, 20000);
     m_window.reset();
     installUrlLauncher(nullptr);
     m_scripted.reset();

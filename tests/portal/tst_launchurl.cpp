@@ -2,7 +2,7 @@
 // through the action of a tile made for each address.
 
 #include "launcher/LauncherError.h"
-#include "launcher/UrlLauncher_p.h"
+#include "launcher/UrlLauncher.h"
 #include "portal/TileActions.h"
 #include "support/ScriptedUrlLauncher.h"
 

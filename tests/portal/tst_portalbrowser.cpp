@@ -3,15 +3,15 @@
 
 #include "app/KorivPortal.h"
 #include "launcher/XdgUrlLauncher.h"
-#include "launcher/XdgUrlLauncher_p.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/ChildProcesses.h"
 #include "support/FakeBrowser.h"
+#include "support/PendingResults.h"
 #include "support/PortalTestKit.h"
 #include "support/UncaughtLog.h"
 #include "ui/PageStack.h"
-#include "ui/UncaughtErrors_p.h"
 
 #include <QTest>
 
@@ -80,7 +80,7 @@ void TestPortalBrowser::cleanup()
 {
     // xdg-open may run on after its answer: let every helper end, so none
     // outlives the test.
-    QTRY_COMPARE_WITH_TIMEOUT(runningXdgHelpers(), 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(childProcesses(), 0, 20000);
     m_window.reset();
     m_browser.reset();
     m_uncaught.reset();

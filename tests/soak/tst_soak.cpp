@@ -5,7 +5,7 @@
 // also check every access and every allocation.
 
 #include "app/KorivPortal.h"
-#include "launcher/UrlLauncher_p.h"
+#include "launcher/UrlLauncher.h"
 #include "maps/Carte_p.h"
 #include "maps/ListCartes_p.h"
 #include "maps/MapListView.h"
@@ -15,13 +15,13 @@
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/PendingResults.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedUrlLauncher.h"
 #include "support/UncaughtLog.h"
 #include "support/WidgetParts.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
-#include "ui/UncaughtErrors_p.h"
 
 #include <QPushButton>
 #include <QTest>

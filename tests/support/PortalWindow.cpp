@@ -1,6 +1,6 @@
 #include "PortalWindow.h"
 
-#include "launcher/UrlLauncher_p.h"
+#include "launcher/UrlLauncher.h"
 #include "portal/CustomScrollViewPage.h"
 #include "support/PortalTestKit.h"
 #include "ui/PageStack.h"
