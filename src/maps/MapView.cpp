@@ -131,7 +131,6 @@ void MapView::takePyramid()
     disconnect(m_source, &TileSource::mapsKnown, this, &MapView::takePyramid);
     m_coverage.emplace(m_map, *pyramid);
     m_viewport = MapViewport(pyramid->natural, size(), devicePixelRatioF());
-    makeControls();
     applyPendingCentre();
     requestTiles();
     update();
@@ -155,12 +154,17 @@ void MapView::makeControls()
 }
 
 // The controls show while zoomed; the overview only while part of the map
-// is out of view.
+// is out of view. They are made the first time they show: a map that is
+// only looked at in its default view never builds them, and its first
+// frame does not wait for their style.
 void MapView::updateControls()
 {
-    if (!m_zoomControl)
-        return;
     const bool zoomed = !m_viewport.isDefault();
+    if (!m_zoomControl) {
+        if (!zoomed || !m_coverage)
+            return;
+        makeControls();
+    }
     m_zoomControl->setPercent(m_viewport.zoomPercent());
     m_zoomControl->adjustSize();
     m_zoomControl->move(width() - controlMargin - m_zoomControl->width(),
@@ -310,18 +314,24 @@ void MapView::paintEvent(QPaintEvent *event)
     bool lost = false;
     StandIns standIns;
     QList<const MapCoverage::Piece *> tiles;
+    // A pan repaints a strip at one edge and the places the controls' pixels
+    // were carried to at others: only the tiles under those are drawn, not
+    // every tile of the rectangle that bounds them.
+    const QRegion dirty = event->region();
     for (const MapCoverage::Piece &piece : frame.pieces) {
         using Fill = MapCoverage::Piece::Fill;
         if (piece.fill == Fill::Failed)
             continue;
         if (piece.fill != Fill::Tile)
             lost = m_arrived.remove(piece.key) || lost;
+        const bool drawn = dirty.intersects(piece.target.toAlignedRect());
         if (piece.fill == Fill::Blank) {
             ++report.blank;
         } else if (piece.fill == Fill::StandIn) {
             ++report.standIns;
-            standIns.add(piece, m_viewport.tileTarget(m_coverage->pyramid(), piece.from));
-        } else {
+            if (drawn)
+                standIns.add(piece, m_viewport.tileTarget(m_coverage->pyramid(), piece.from));
+        } else if (drawn) {
             tiles.append(&piece);
         }
     }

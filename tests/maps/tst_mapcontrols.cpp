@@ -104,6 +104,7 @@ private:
     MapViewport viewport() const { return MapViewTestAccess::viewport(*m_view); }
     MapZoomControl *control() const { return MapViewTestAccess::zoomControl(*m_view); }
     MapOverview *overview() const { return MapViewTestAccess::overview(*m_view); }
+    bool mapKnown() const { return !viewport().mapRect().isEmpty(); }
 
     std::unique_ptr<ScriptedTileSource> m_tiles;
     std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
@@ -261,8 +262,8 @@ void TestMapControls::homeAndEndReachTheTopAndBottomOfTheSheet()
 void TestMapControls::zoomControlShowsWhileZoomedAndIsReachedWithTab()
 {
     openMap();
-    QTRY_VERIFY(control());
-    QVERIFY(!control()->isVisible());
+    QTRY_VERIFY(mapKnown());
+    QVERIFY(!control() || !control()->isVisible());
 
     perform(Gesture::One);
     QVERIFY(control()->isVisible());
@@ -320,10 +321,10 @@ void TestMapControls::overviewShowsWhilePartOfTheSheetIsHidden()
     QFETCH(bool, shown);
 
     openMap();
-    QTRY_VERIFY(overview());
+    QTRY_VERIFY(mapKnown());
     for (Gesture gesture : gestures)
         perform(gesture);
-    QCOMPARE(overview()->isVisible(), shown);
+    QCOMPARE(overview() && overview()->isVisible(), shown);
     if (shown) {
         // In the top right corner, whole.
         QVERIFY(m_view->rect().contains(overview()->geometry()));

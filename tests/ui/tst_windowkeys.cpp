@@ -92,7 +92,7 @@ void TestWindowKeys::open(Screen screen)
         const QRect row = list->visualRect(list->model()->index(0, 0));
         clickAt(window(), list->viewport()->mapTo(window(), row.center()));
         QTRY_VERIFY(mapView());
-        QTRY_VERIFY(MapViewTestAccess::zoomControl(*mapView()));
+        QTRY_VERIFY(!MapViewTestAccess::viewport(*mapView()).mapRect().isEmpty());
         if (screen == Screen::ZoomedMap) {
             press(Qt::Key_1);
             QVERIFY(!MapViewTestAccess::viewport(*mapView()).isDefault());
