@@ -1,5 +1,6 @@
 #include "MapZoomControl.h"
 
+#include "ZoomButton.h"
 #include "ZoomPercent.h"
 #include "ui/Theme.h"
 #include "ui/ThemeWatcher.h"
@@ -13,8 +14,9 @@ namespace koriv {
 
 namespace {
 
-// The control's colours, read from the theme here only: those of the map's
-// zoom indicator, which it stands beside.
+// The buttons' box: their border, padding and font. They paint themselves
+// (ZoomButton) in the theme's colours: those of the map's zoom indicator,
+// which the control stands beside.
 QString buttonStyle()
 {
     const Theme &t = Theme::current();
@@ -73,7 +75,7 @@ MapZoomControl::MapZoomControl(QWidget *parent)
 
 QToolButton *MapZoomControl::addButton(const QString &text, const QString &name, const QString &tip)
 {
-    auto *button = new QToolButton(this);
+    auto *button = new ZoomButton(this);
     button->setText(text);
     button->setAccessibleName(name);
     button->setToolTip(tip);
