@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -151,6 +152,14 @@ void MapView::makeControls()
     }, this);
     m_overview->hide();
     connect(m_overview, &MapOverview::centreRequested, this, &MapView::centreOn);
+    // Tab goes from the map to the control's buttons, then to the overview,
+    // wherever in the page's life they are made.
+    QWidget *previous = this;
+    for (QToolButton *button : m_zoomControl->findChildren<QToolButton *>()) {
+        QWidget::setTabOrder(previous, button);
+        previous = button;
+    }
+    QWidget::setTabOrder(previous, m_overview);
 }
 
 // The controls show while zoomed; the overview only while part of the map

@@ -288,9 +288,9 @@ void TestMapControls::zoomControlShowsWhileZoomedAndIsReachedWithTab()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         reached << QApplication::focusWidget();
     }
-    for (QToolButton *button : MapViewTestAccess::zoomButtons(*control()))
-        QVERIFY(reached.contains(button));
-    QVERIFY(reached.contains(overview()));
+    // From the map to the buttons in their order, then to the overview.
+    const QList<QToolButton *> buttons = MapViewTestAccess::zoomButtons(*control());
+    QCOMPARE(reached.mid(0, 4), (QList<QWidget *>{buttons.at(0), buttons.at(1), buttons.at(2), overview()}));
 
     // Space on the focused button zooms out; Escape there goes on to the map.
     QToolButton *zoomOut = MapViewTestAccess::zoomButtons(*control()).at(0);
