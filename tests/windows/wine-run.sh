@@ -36,7 +36,7 @@ pid=$!
 # A test process must end by itself once Qt Test has written its totals: one
 # still there 20 s later is stuck in exit, and the test fails. Under wine with
 # MinGW's runtime a process gets stuck so when Qt first loaded its image
-# plugins on a worker thread (README, "A process stuck in exit under wine").
+# plugins on a worker thread (docs/WINDOWS.md, "A process stuck in exit under wine").
 limit=$((SECONDS + ${KORIV_WINE_TEST_TIMEOUT:-300}))
 finished_at=""
 while kill -0 "$pid" 2>/dev/null; do
