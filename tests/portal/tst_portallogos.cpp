@@ -9,9 +9,10 @@
 
 using namespace koriv;
 
-// The tile logos ship pre-decoded: each must show exactly the pixels of its
-// PNG in images/, which this test carries as its own resources under
-// ":/source/". A logo changed without running tools/predecode/ fails here.
+// The tile logos ship pre-decoded, written at build time by tools/predecode:
+// each must show exactly the pixels of its PNG in images/, which this test
+// carries as its own resources under ":/source/". A pre-decoder that no
+// longer decodes or converts as the portal would fails here.
 class TestPortalLogos : public QObject
 {
     Q_OBJECT
@@ -83,7 +84,7 @@ void TestPortalLogos::shippedLogoMatchesItsPng()
     // As the tile gets it, and as the PNG would have shown.
     const QImage shown = premultiplied(loadAssetPixmap(assetPath).toImage());
     const QString difference = firstDifference(shown, source);
-    QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral(": run tools/predecode/predecode-logos.sh")));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference + QStringLiteral(": tools/predecode no longer writes what the PNG shows")));
 }
 
 void TestPortalLogos::malformedPredecodedBytesGiveNoImage_data()
