@@ -8,7 +8,10 @@
 # project of its own, before it runs it.
 #
 # In a project: include(KorivAddresses), then koriv_read_addresses(<file>),
-# which sets KORIV_ADDRESS_<KEY> (SITE, WEBMAIL, ...) in the caller's scope.
+# which sets KORIV_ADDRESS_<KEY> (SITE, WEBMAIL, ...) and KORIV_ADDRESS_KEYS in
+# the caller's scope; koriv_configure_address_header(<template> <header>)
+# then writes the addresses read into a C++ header. The keys are the check's:
+# none is named here.
 # On its own, to check a file without building:
 #   cmake -DKORIV_ADDRESSES=<file> -P cmake/KorivAddresses.cmake
 
@@ -87,6 +90,18 @@ function(koriv_read_addresses file)
         list(APPEND keys ${key})
     endforeach()
     set(KORIV_ADDRESS_KEYS ${keys} PARENT_SCOPE)
+endfunction()
+
+# Configures `template` into `header` with @KORIV_ADDRESS_ROWS@ set to one
+# `{"<key>", u"<address>"},` line per address read, in grid order. Rewritten
+# only when an address changes.
+function(koriv_configure_address_header template header)
+    set(KORIV_ADDRESS_ROWS "")
+    foreach(key IN LISTS KORIV_ADDRESS_KEYS)
+        string(TOUPPER ${key} upper)
+        string(APPEND KORIV_ADDRESS_ROWS "    {\"${key}\", u\"${KORIV_ADDRESS_${upper}}\"},\n")
+    endforeach()
+    configure_file(${template} ${header} @ONLY)
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)

@@ -37,6 +37,33 @@ std::string lower(std::string_view text)
     return out;
 }
 
+// A tile's label in UTF-8, as the faults print it.
+std::string utf8(std::u16string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xF0 | (c >> 18));
+            out += char(0x80 | ((c >> 12) & 0x3F));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::string quoted(std::string_view text)
 {
     return '"' + std::string(text) + '"';
@@ -218,7 +245,7 @@ std::string knownKeys()
 
 std::string tileName(const AddressTile &tile)
 {
-    return std::string(tile.key) + " (tile " + quoted(tile.label) + ")";
+    return std::string(tile.key) + " (tile " + quoted(utf8(tile.label)) + ")";
 }
 
 std::optional<std::string> checkAddress(const AddressTile &tile, std::string_view value)
@@ -271,7 +298,7 @@ std::optional<SetFault> checkHosts(std::span<const PlacedAddress> set)
         }
         if (lowered != domain && !lowered.ends_with("." + domain))
             return SetFault{tile.key, "site", "host " + quoted(host) + " is outside " + domain + ", the domain of site "
-                                          + site->origin + ": the six host-only addresses must share their last two labels"};
+                                          + site->origin + ": the host-only addresses must all share their last two labels"};
         seen.emplace_back(&*address, lowered);
     }
     return std::nullopt;

@@ -18,26 +18,38 @@ enum class Form { Host, Channel, People };
 
 struct AddressTile
 {
-    std::string_view key;
-    std::string_view label;
+    std::string_view key;      // in the address file, the policy and the registry
+    std::u16string_view label; // the tile's label, as the home grid shows it
     std::string_view scheme;
     Form form;
 };
 
-// The address tiles, in grid order.
-inline constexpr std::array<AddressTile, 8> addressTiles = {{
-    {"site", "Site internet", "http", Form::Host},
-    {"webmail", "Messagerie Pro", "https", Form::Host},
-    {"meet", "KORIV Meet", "https", Form::Host},
-    {"intranet", "Intranet", "http", Form::Host},
-    {"vantix", "VANTIX", "http", Form::Host},
-    {"youtube", "Youtube KORIV", "https", Form::Channel},
-    {"facebook", "Facebook KORIV", "https", Form::People},
-    {"annuaire", "Annuaire KORIV", "http", Form::Host},
-}};
+// The address tiles, in grid order: the one list of address keys. The
+// configure step's check, the address header it makes and the home grid's
+// tiles all follow it; a tile is placed in the grid by portal/PortalTiles.h.
+inline constexpr auto addressTiles = std::to_array<AddressTile>({
+    {"site", u"Site internet", "http", Form::Host},
+    {"webmail", u"Messagerie Pro", "https", Form::Host},
+    {"meet", u"KORIV Meet", "https", Form::Host},
+    {"intranet", u"Intranet", "http", Form::Host},
+    {"vantix", u"VANTIX", "http", Form::Host},
+    {"youtube", u"Youtube KORIV", "https", Form::Channel},
+    {"facebook", u"Facebook KORIV", "https", Form::People},
+    {"annuaire", u"Annuaire KORIV", "http", Form::Host},
+});
 
 // The tile of `key`, or null for an unknown key.
 const AddressTile *findTile(std::string_view key);
+
+// The tile of `key`, for the constant tables: an unknown key does not compile.
+constexpr const AddressTile &addressTile(std::string_view key)
+{
+    for (const AddressTile &tile : addressTiles) {
+        if (tile.key == key)
+            return tile;
+    }
+    throw "no address tile has this key";
+}
 
 // "site, webmail, ..." in grid order.
 std::string knownKeys();
@@ -67,7 +79,7 @@ struct SetFault
     std::string rule;
 };
 
-// The rules on the six host-only addresses of `set` (each valid alone, one
+// The rules on the host-only addresses of `set` (each valid alone, one
 // per key): hosts of their own, all in the domain of site's host, taken as
 // its last two labels. The first fault in grid order, or nothing.
 std::optional<SetFault> checkHosts(std::span<const PlacedAddress> set);

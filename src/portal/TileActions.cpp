@@ -20,10 +20,8 @@ TapArea::Action tileAction(const PortalTile &tile, QWidget *context, const OpenC
                 openCatalogue(*stack);
             return QtFuture::makeReadyFuture();
         };
-    case TileAction::BroxenNotice:
-        return [context] { return showContactNotice(context, broxenNotice); };
-    case TileAction::UlmiNotice:
-        return [context] { return showContactNotice(context, ulmiNotice); };
+    case TileAction::ShowNotice:
+        return [context, notice = tile.notice] { return showContactNotice(context, notice); };
     }
     Q_UNREACHABLE();
 }
@@ -35,10 +33,8 @@ QString tileDescription(const PortalTile &tile)
         // Read aloud: the address as its letters, not its percent-escapes.
         return QStringLiteral("Ouvre le site %1 dans le navigateur")
             .arg(QUrl::fromPercentEncoding(tileAddress(tile).toUtf8()));
-    case TileAction::BroxenNotice:
-        return QStringLiteral("Affiche le contact du service BROXEN");
-    case TileAction::UlmiNotice:
-        return QStringLiteral("Affiche le contact du service ULMI");
+    case TileAction::ShowNotice:
+        return QStringLiteral("Affiche le contact du service %1").arg(tile.label);
     case TileAction::MapCatalogue:
         return QStringLiteral("Ouvre le catalogue des cartes");
     }

@@ -17,7 +17,7 @@ std::vector<addresses::AddressInUse> builtInAddresses()
     std::vector<addresses::AddressInUse> builtIn;
     for (const PortalTile &tile : portalTiles) {
         if (tile.action == TileAction::OpenAddress)
-            builtIn.push_back({tile.addressKey.toString().toStdString(), tile.address.toString().toStdString(), {}});
+            builtIn.push_back({std::string(tile.addressKey), tile.address.toString().toStdString(), {}});
     }
     return builtIn;
 }
@@ -34,9 +34,8 @@ void useAddresses(const std::vector<addresses::AddressInUse> &inUse)
 
 QString tileAddress(const PortalTile &tile)
 {
-    const QByteArray key = tile.addressKey.toUtf8();
     for (const addresses::AddressInUse &address : table()) {
-        if (address.key == key.toStdString())
+        if (address.key == tile.addressKey)
             return QString::fromStdString(address.value);
     }
     return tile.address.toString();

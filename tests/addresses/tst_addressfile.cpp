@@ -185,7 +185,7 @@ void TestAddressFile::refusesABrokenFileInOneLine_data()
         << ":6: vantix (tile \"VANTIX\"): host \"WWW.acme.test\" is already used by site on line 2: "
            "each host-only tile needs a host of its own";
     const QString outside = ":7: annuaire (tile \"Annuaire KORIV\"): host \"%1\" is outside acme.test, the domain of "
-                            "site on line 2: the six host-only addresses must share their last two labels";
+                            "site on line 2: the host-only addresses must all share their last two labels";
     QTest::newRow("another domain") << edited("annuaire", "annuaire = http://annuaire.acme.example")
                                     << outside.arg("annuaire.acme.example");
     QTest::newRow("look-alike domain") << edited("annuaire", "annuaire = http://annuaire.notacme.test")

@@ -183,8 +183,8 @@ void TestAddressPolicy::policyValueReachesTheLauncherOrIsIgnored_data()
     broken("host of another tile", "vantix", "http://WWW.koriv.example", "http://vantix.koriv.example",
            "host \"WWW.koriv.example\" is already used by site as built in: each host-only tile needs a host of its own");
     broken("outside the domain", "annuaire", "http://annuaire.acme.test", "http://annuaire.koriv.example",
-           "host \"annuaire.acme.test\" is outside koriv.example, the domain of site as built in: the six host-only "
-           "addresses must share their last two labels");
+           "host \"annuaire.acme.test\" is outside koriv.example, the domain of site as built in: the host-only "
+           "addresses must all share their last two labels");
     broken("channel with a closing slash", "youtube", "https://www.youtube.com/channel/UC1/", youtube,
            "the path \"/channel/UC1/\" must be /channel/ and the channel's identifier (letters, digits, - and _), "
            "with no closing slash");
@@ -204,8 +204,8 @@ void TestAddressPolicy::policyValueReachesTheLauncherOrIsIgnored_data()
     QTest::newRow("site alone in another domain")
         << policy << QStringList{"site = http://www.acme.test"} << "site" << site
         << QStringList{"site|the built-in webmail (tile \"Messagerie Pro\") would break a rule: host "
-                       "\"webmail.koriv.example\" is outside acme.test, the domain of site {origin}: the six "
-                       "host-only addresses must share their last two labels"};
+                       "\"webmail.koriv.example\" is outside acme.test, the domain of site {origin}: the "
+                       "host-only addresses must all share their last two labels"};
     // One value ignored leaves the others.
     QTest::newRow("one broken among valid ones")
         << policy << QStringList{"meet = https://visio.koriv.example", "webmail = http://mail.koriv.example"}
@@ -273,7 +273,7 @@ void TestAddressPolicy::policyValueReachesTheLauncherOrIsIgnored()
 
     PortalWindow portal;
     QVERIFY(portal.showWithBody(860, 670));
-    const int index = tileIndexWhere([&tile](const PortalTile &t) { return t.addressKey == tile; });
+    const int index = tileIndexWhere([&tile](const PortalTile &t) { return t.addressKey == tile.toStdString(); });
     QVERIFY(index >= 0);
     clickTile(portal.window.get(), index);
     QTRY_COMPARE(portal.launcher.calls().size(), 2);

@@ -1,10 +1,12 @@
 // The addresses built in from the address file reach the URL launcher
 // unchanged, each on its own tile. Built against the default file, and in a
-// build tree of its own against sample-addresses.conf; KORIV_ADDRESS_SET
-// names the file, and so which addresses to expect. It needs the address
-// table and _launchURL only, so that the sample's tree builds nothing else;
-// that an address tile's click reaches _launchURL is tst_launchurl's.
+// build tree of its own against sample-addresses.conf; KORIV_ADDRESS_FILE
+// names the file, read here line by line for the address of each key. It
+// needs the address table and _launchURL only, so that the sample's tree
+// builds nothing else; that an address tile's click reaches _launchURL is
+// tst_launchurl's.
 
+#include "addresses/AddressFile.h"
 #include "launcher/LaunchUrl.h"
 #include "launcher/UrlLauncher.h"
 #include "portal/PortalTiles.h"
@@ -12,49 +14,21 @@
 
 #include <QTest>
 
-#include <span>
-
 using namespace koriv;
 using Call = ScriptedUrlLauncher::Call;
 
 namespace {
 
-struct Expected
+// The address the file gives `key`, as written there.
+QString fileAddress(std::string_view key)
 {
-    const char16_t *label;
-    const char16_t *address;
-};
-
-// packaging/addresses.conf: the placeholders the product ships with.
-constexpr Expected defaultAddresses[] = {
-    {u"Site internet", u"http://www.koriv.example"},
-    {u"Messagerie Pro", u"https://webmail.koriv.example"},
-    {u"KORIV Meet", u"https://meet.koriv.example"},
-    {u"Intranet", u"http://intranet.koriv.example"},
-    {u"VANTIX", u"http://vantix.koriv.example"},
-    {u"Youtube KORIV", u"https://www.youtube.com/channel/UCk0r1vV1v3v0zKor1vPorta"},
-    {u"Facebook KORIV", u"https://www.facebook.com/people/Vivevoz-Koriv-D%C3%A9fense/100064771829153/"},
-    {u"Annuaire KORIV", u"http://annuaire.koriv.example"},
-};
-
-// tests/addresses/sample-addresses.conf.
-constexpr Expected sampleAddresses[] = {
-    {u"Site internet", u"http://acme-group.test"},
-    {u"Messagerie Pro", u"https://courrier.acme-group.test"},
-    {u"KORIV Meet", u"https://visio.acme-group.test"},
-    {u"Intranet", u"http://Intra.ACME-group.test"},
-    {u"VANTIX", u"http://vantix.acme-group.test"},
-    {u"Youtube KORIV", u"https://www.youtube.com/channel/UC_acme-Group_01"},
-    {u"Facebook KORIV", u"https://www.facebook.com/people/Acme-%C3%89nergie-et-%C5%92uvres/61550000000001/"},
-    {u"Annuaire KORIV", u"http://annuaire.rh.acme-group.test"},
-};
-
-QString expectedAddress(QStringView label)
-{
-    const bool sample = QLatin1String(KORIV_ADDRESS_SET) == QLatin1String("sample");
-    for (const Expected &e : sample ? std::span(sampleAddresses) : std::span(defaultAddresses)) {
-        if (label == QStringView(e.label))
-            return QString::fromUtf16(e.address);
+    std::string content;
+    bool missing = false;
+    if (!addresses::readRegularFile(KORIV_ADDRESS_FILE, content, missing).empty())
+        return {};
+    for (const addresses::AddressLine &line : addresses::parseAddressFile(content).lines) {
+        if (line.key == key)
+            return QString::fromStdString(line.value);
     }
     return {};
 }
@@ -101,8 +75,8 @@ void TestDeployedAddresses::eachAddressTileHandsTheFileAddressToTheLauncher()
 {
     QFETCH(int, index);
     const PortalTile &tile = portalTiles[index];
-    const QString expected = expectedAddress(tile.label);
-    QVERIFY2(!expected.isEmpty(), "no address expected for this tile");
+    const QString expected = fileAddress(tile.addressKey);
+    QVERIFY2(!expected.isEmpty(), "the address file gives this tile no address");
     QCOMPARE(tile.address.toString(), expected);
 
     QFuture<void> launched = _launchURL(tile.address.toString());

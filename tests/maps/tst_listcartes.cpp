@@ -131,16 +131,10 @@ void TestListCartes::clickRow(int row, Spot spot, Qt::MouseButton button)
 
 void TestListCartes::listsEveryMapInCatalogueOrder()
 {
-    const QStringList expected{
-        u"Région de l'Orvanne"_s, u"Région du Belcour"_s, u"Région de l'Ysmer"_s,
-        u"Région de l'Ardelis"_s, u"Région du Vaudrel"_s, u"Région de l'Iskar"_s,
-        u"Région du Kervan"_s, u"Région du Tamarel"_s, u"Région du Gavrois"_s,
-        u"Région du Morlenc"_s, u"Carte du Valmorin"_s, u"Triangle QNS-LSV-KOLIMBA"_s,
-    };
     QAbstractItemModel *model = list()->model();
-    QCOMPARE(model->rowCount(), expected.size());
+    QCOMPARE(model->rowCount(), mapCount);
     for (int row = 0; row < model->rowCount(); ++row)
-        QCOMPARE(model->index(row, 0).data().toString(), expected.at(row));
+        QCOMPARE(model->index(row, 0).data().toString(), mapCatalogue[row].title.toString());
 
     TopBar *bar = static_cast<Page *>(m_window->top())->topBar();
     QCOMPARE(pageTitle(*bar)->text(), QStringLiteral("Liste des cartes"));

@@ -105,11 +105,8 @@ void TestAccessibleTree::tileIsReadOnceWithItsActionInWords_data()
             description = QStringLiteral("Ouvre le site %1 dans le navigateur")
                               .arg(QUrl::fromPercentEncoding(tile.address.toString().toUtf8()));
             break;
-        case TileAction::BroxenNotice:
-            description = QStringLiteral("Affiche le contact du service BROXEN");
-            break;
-        case TileAction::UlmiNotice:
-            description = QStringLiteral("Affiche le contact du service ULMI");
+        case TileAction::ShowNotice:
+            description = QStringLiteral("Affiche le contact du service ") + tile.label.toString();
             break;
         case TileAction::MapCatalogue:
             description = QStringLiteral("Ouvre le catalogue des cartes");
@@ -145,10 +142,12 @@ void TestAccessibleTree::noticeIsAModalAlertWhoseTextIsItsMessage_data()
     QTest::addColumn<int>("tile");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("message");
-    QTest::newRow("BROXEN") << tileIndexOf(TileAction::BroxenNotice) << broxenNotice.title.toString()
-                            << broxenNotice.message.toString();
-    QTest::newRow("ULMI") << tileIndexOf(TileAction::UlmiNotice) << ulmiNotice.title.toString()
-                          << ulmiNotice.message.toString();
+    for (int i = 0; i < portalTileCount; ++i) {
+        const PortalTile &tile = portalTiles[i];
+        if (tile.action == TileAction::ShowNotice)
+            QTest::addRow("%s", qPrintable(tile.label.toString())) << i << tile.notice.title.toString()
+                                                                    << tile.notice.message.toString();
+    }
 }
 
 void TestAccessibleTree::noticeIsAModalAlertWhoseTextIsItsMessage()

@@ -92,7 +92,7 @@ void TestExtremeWidths::open(Screen screen)
     case Screen::Home:
         break;
     case Screen::Notice:
-        clickTile(TileAction::BroxenNotice);
+        clickTile(TileAction::ShowNotice);
         QVERIFY(qobject_cast<ModalDialog *>(m_window->top()));
         break;
     case Screen::MapList:

@@ -110,7 +110,7 @@ void TestKeyboardFocus::open(Screen screen, int tile)
 {
     int target = tile;
     if (screen == Screen::Notice)
-        target = tileIndexOf(TileAction::BroxenNotice);
+        target = tileIndexOf(TileAction::ShowNotice);
     else if (screen == Screen::List || screen == Screen::Map)
         target = ktvs();
     tap(target)->setFocus(Qt::TabFocusReason);

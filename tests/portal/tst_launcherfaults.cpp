@@ -228,7 +228,7 @@ void TestLauncherFaults::launcherThatNeverAnswersLeavesTheWindowUsable()
     QSignalSpy ticks(&tick, &QTimer::timeout);
     tick.start();
     QVERIFY(ticks.wait(1000));
-    koriv::clickTile(m_window.get(), TileAction::BroxenNotice);
+    koriv::clickTile(m_window.get(), TileAction::ShowNotice);
     QCOMPARE(m_window->depth(), 2);
     QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
     verifyWindowUnchanged();

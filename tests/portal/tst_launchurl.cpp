@@ -18,7 +18,7 @@ namespace {
 // Runs the action of an address tile holding `address`, as a click does.
 QFuture<void> launchThroughTile(const QString &address)
 {
-    const PortalTile tile{u"Adresse", u"images/none.png", TileAction::OpenAddress, address, {}};
+    const PortalTile tile{u"Adresse", u"images/none.png", TileAction::OpenAddress, address, {}, {}};
     return tileAction(tile, nullptr, {})();
 }
 

@@ -20,8 +20,8 @@ using namespace koriv;
 
 namespace {
 
-const int broxen = tileIndexOf(TileAction::BroxenNotice);
-const int ulmi = tileIndexOf(TileAction::UlmiNotice);
+const int broxen = tileIndexOf(TileAction::ShowNotice);
+const int ulmi = tileIndexWhere([](const PortalTile &t) { return t.label == u"ULMI"; });
 
 enum class Close { ClickOk, SpaceOnOk, EnterOnOk, Escape, ClickShadeOverAddressTile };
 
@@ -354,10 +354,10 @@ void TestNotices::eachOpeningIsAFreshNoticeWithItsOwnTexts()
         QStringView message;
     };
     const Expected sequence[] = {
-        {broxen, broxenNotice.title, broxenNotice.message},
-        {broxen, broxenNotice.title, broxenNotice.message},
-        {ulmi, ulmiNotice.title, ulmiNotice.message},
-        {broxen, broxenNotice.title, broxenNotice.message},
+        {broxen, portalTiles[broxen].notice.title, portalTiles[broxen].notice.message},
+        {broxen, portalTiles[broxen].notice.title, portalTiles[broxen].notice.message},
+        {ulmi, portalTiles[ulmi].notice.title, portalTiles[ulmi].notice.message},
+        {broxen, portalTiles[broxen].notice.title, portalTiles[broxen].notice.message},
     };
     QPointer<ModalDialog> previous;
     for (const Expected &e : sequence) {

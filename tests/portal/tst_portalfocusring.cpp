@@ -203,7 +203,7 @@ void TestPortalFocusRing::ringShowsOnlyWhenTheKeyboardBroughtTheFocus_data()
     const int address = tileIndexWhere([&addressesSeen](const PortalTile &tile) {
         return tile.action == TileAction::OpenAddress && addressesSeen++ == 1;
     });
-    const int notice = tileIndexOf(TileAction::BroxenNotice);
+    const int notice = tileIndexOf(TileAction::ShowNotice);
     const int maps = tileIndexOf(TileAction::MapCatalogue);
 
     QTest::newRow("Tab") << Route::Tab << address << true;
@@ -267,7 +267,7 @@ void TestPortalFocusRing::noticeButtonShowsTheRingOnlyWhenOpenedFromTheKeyboard_
 void TestPortalFocusRing::noticeButtonShowsTheRingOnlyWhenOpenedFromTheKeyboard()
 {
     QFETCH(bool, byKeyboard);
-    const int notice = tileIndexOf(TileAction::BroxenNotice);
+    const int notice = tileIndexOf(TileAction::ShowNotice);
     takeFocus(byKeyboard ? Route::NoticeByKeyClosedByEscape : Route::NoticeByClickClosedByEscape, notice);
     // Open it again the same way and look at it before it closes.
     if (byKeyboard)

@@ -259,7 +259,7 @@ void TestTextSize::noticeCardGrowsToHoldItsTexts()
     PortalWindow portal;
     placeOn(portal.window.get(), screenNamed(screen));
     QVERIFY(portal.showWithBody(body.width(), body.height()));
-    clickTile(portal.window.get(), TileAction::BroxenNotice);
+    clickTile(portal.window.get(), TileAction::ShowNotice);
     DialogCard *card = nullptr;
     QTRY_VERIFY((card = portal.window->top()->findChild<DialogCard *>()));
     QTRY_VERIFY(card->isVisible());

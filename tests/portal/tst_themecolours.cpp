@@ -206,7 +206,7 @@ bool TestThemeColours::shows(const QImage &image, const QWidget *widget, QRect r
 void TestThemeColours::open(Screen screen)
 {
     const int target = screen == Screen::Home ? 1
-        : screen == Screen::Notice            ? tileIndexOf(TileAction::BroxenNotice)
+        : screen == Screen::Notice            ? tileIndexOf(TileAction::ShowNotice)
                                               : tileIndexOf(TileAction::MapCatalogue);
     QTest::mouseClick(window()->windowHandle(), Qt::RightButton, {}, logoInWindow(window(), target - 1));
     key(Qt::Key_Tab);

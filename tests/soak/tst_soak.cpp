@@ -108,8 +108,10 @@ void TestSoak::verifyHomeAsNew()
 void TestSoak::noticesOpenAndClose_data()
 {
     QTest::addColumn<int>("tile");
-    QTest::newRow("BROXEN") << tileIndexOf(TileAction::BroxenNotice);
-    QTest::newRow("ULMI") << tileIndexOf(TileAction::UlmiNotice);
+    for (size_t i = 0; i < portalTiles.size(); ++i) {
+        if (portalTiles[i].action == TileAction::ShowNotice)
+            QTest::newRow(portalTiles[i].label.toUtf8().constData()) << int(i);
+    }
 }
 
 void TestSoak::noticesOpenAndClose()

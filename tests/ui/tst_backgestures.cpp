@@ -90,7 +90,7 @@ void TestBackGestures::open(Screen screen)
     case Screen::Home:
         break;
     case Screen::Notice:
-        clickTile(TileAction::BroxenNotice);
+        clickTile(TileAction::ShowNotice);
         break;
     case Screen::List:
     case Screen::Map:

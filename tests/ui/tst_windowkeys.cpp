@@ -78,7 +78,7 @@ void TestWindowKeys::open(Screen screen)
     case Screen::Home:
         return;
     case Screen::Notice:
-        clickTile(window(), TileAction::BroxenNotice);
+        clickTile(window(), TileAction::ShowNotice);
         QTRY_VERIFY(qobject_cast<ModalDialog *>(window()->top()));
         return;
     case Screen::List:
