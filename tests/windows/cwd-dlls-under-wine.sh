@@ -15,7 +15,8 @@ probe="$build/test-helpers/probe.dll"
 out="$build/cwd-dlls"
 rm -rf "$out"
 mkdir -p "$out/cwd"
-fail() { echo "FAIL: $*" >&2; exit 1; }
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/wine-session.sh"
 objdump=x86_64-w64-mingw32-objdump
 
 cp "$build/dist"/bin/*.dll "$out/cwd/"
@@ -28,8 +29,6 @@ for name in $names; do
         || cp "$probe" "$out/cwd/$name"
 done
 
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/wine-session.sh"
 start_wine_session "$out"
 
 trace="$out/loaddll.log"

@@ -23,8 +23,7 @@ root="$(cd "$here/../.." && pwd)"
 out="$build/installers"
 rm -rf "$out"
 mkdir -p "$out"
-fail() { echo "FAIL: $*" >&2; exit 1; }
-windows_path() { local p; p="$(realpath -m "$1")"; echo "Z:${p//\//\\}"; }
+source "$here/wine-session.sh"
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 (cd "$build" && cpack -G ZIP >"$out/cpack-zip.log" && cpack -G NSIS >"$out/cpack-nsis.log") \
@@ -68,7 +67,6 @@ for template in koriv-portal.admx fr-FR/koriv-portal.adml en-US/koriv-portal.adm
     [ -f "$out/zip/koriv-portal-$version-win64/policy/$template" ] || fail "ZIP: no policy/$template"
 done
 
-source "$here/wine-session.sh"
 start_wine_session "$out"
 drive_c="$WINEPREFIX/drive_c"
 install_dir="$drive_c/Program Files/Vivevoz KORIV"

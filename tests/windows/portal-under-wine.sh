@@ -24,9 +24,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/wine-session.sh"
 start_wine_session "$out"
 
-windows_path() { local p; p="$(realpath -m "$1")"; echo "Z:${p//\//\\}"; }
-fail() { import -window root "$out/failure.png" 2>/dev/null || true; echo "FAIL: $* (screen: $out/failure.png)" >&2; exit 1; }
-
 # --- the fake browser, for http and https, machine-wide (wine reads HKLM) ---
 received="$out/received.txt"
 : > "$received"
@@ -74,29 +71,46 @@ wait_for_pixel() {
     fail "$1: pixel ($2,$3) is $(pixel "$1" "$2" "$3"), expected $4"
 }
 
-# The grid's geometry: four square cells across, margin 20, gaps 10, under a
-# 56 px top bar; a scroll bar, if any, sits over the right margin.
+# The grid's cells for this window's width, from the tile table and the grid's
+# geometry (tile-grid.exe), under a 56 px top bar; a scroll bar, if any, sits
+# over the right margin.
 navy=0B3C5D white=FFFFFF page=EEF2F6
 bar=56
-cell=$(( (WIDTH - 70) / 4 ))
-tile_x() { echo $(( X + 20 + ($1 % 4) * (cell + 10) )); }
-tile_y() { echo $(( Y + bar + 20 + ($1 / 4) * (cell + 10) )); }
+WINEPATH="$(windows_path "$build/dist/bin")" wine "$build/test-helpers/tile-grid.exe" "$WIDTH" \
+    | tr -d '\r' >"$out/tile-grid.txt" || fail "tile-grid.exe: no grid"
+kinds=() cell_x=() cell_y=() address_tiles=() empty_cells=() tiles=0
+while read -r index kind _key x y size; do
+    kinds[index]=$kind cell_x[index]=$x cell_y[index]=$y cell=$size
+    case $kind in
+        address) address_tiles+=("$index") ;;
+        catalogue) catalogue=$index ;;
+        empty) empty_cells+=("$index"); continue ;;
+    esac
+    tiles=$((tiles + 1))
+done <"$out/tile-grid.txt"
+[ "$tiles" -gt 0 ] && [ -n "${catalogue:-}" ] || fail "tile-grid.exe: $(cat "$out/tile-grid.txt")"
+tile_x() { echo $(( X + cell_x[$1] )); }
+tile_y() { echo $(( Y + bar + cell_y[$1] )); }
 click() { xdotool mousemove "$1" "$2" click 1; }
 
 # --- the home grid ---
 wait_for_pixel home $(( X + 5 )) $(( Y + 5 )) $navy
-for i in $(seq 0 10); do
-    # the tile's white panel, just inside its left edge at mid-height
-    got="$(pixel home $(( $(tile_x $i) + 3 )) $(( $(tile_y $i) + cell / 2 )))"
-    [ "$got" = "$white" ] || fail "home: tile $i panel is $got, expected $white"
+for i in "${!kinds[@]}"; do
+    if [ "${kinds[i]}" = empty ]; then
+        got="$(pixel home $(( $(tile_x $i) + cell / 2 )) $(( $(tile_y $i) + cell / 2 )))"
+        [ "$got" = "$page" ] || fail "home: empty cell $i is $got, expected the page's $page"
+    else
+        # the tile's white panel, just inside its left edge at mid-height
+        got="$(pixel home $(( $(tile_x $i) + 3 )) $(( $(tile_y $i) + cell / 2 )))"
+        [ "$got" = "$white" ] || fail "home: tile $i panel is $got, expected $white"
+    fi
 done
-got="$(pixel home $(( $(tile_x 11) + cell / 2 )) $(( $(tile_y 11) + cell / 2 )))"
-[ "$got" = "$page" ] || fail "home: the twelfth cell is $got, expected empty page $page"
-echo "home: eleven tiles where the grid puts them, the twelfth cell empty"
+echo "home: $tiles tiles where the grid puts them, ${#empty_cells[@]} empty cell(s) after them"
 
 # --- every address tile, clicked on its logo, reaches the browser whole ---
 mapfile -t expected < "$addresses"
-address_tiles=(0 1 2 3 4 5 6 8)
+[ "${#expected[@]}" -eq "${#address_tiles[@]}" ] \
+    || fail "${#expected[@]} addresses built in for ${#address_tiles[@]} address tiles"
 for k in "${!address_tiles[@]}"; do
     i=${address_tiles[$k]}
     click $(( $(tile_x $i) + cell / 2 )) $(( $(tile_y $i) + cell / 2 + 10 ))
@@ -108,25 +122,32 @@ for k in "${!address_tiles[@]}"; do
     [ "$got" = "${expected[$k]}" ] || fail "tile $i: browser got '$got', expected '${expected[$k]}'"
 done
 sleep 1  # a second delivery of any click would show up by now
-[ "$(wc -l < "$received")" -eq 8 ] || fail "the browser got $(wc -l < "$received") addresses for 8 clicks"
-echo "launcher: the eight addresses reached the browser once each, unchanged"
+[ "$(wc -l < "$received")" -eq "${#address_tiles[@]}" ] \
+    || fail "the browser got $(wc -l < "$received") addresses for ${#address_tiles[@]} clicks"
+echo "launcher: the ${#address_tiles[@]} addresses reached the browser once each, unchanged"
 
 # --- no handler for https: the click ends in the refusal, the browser gets nothing ---
 wine reg delete 'HKLM\Software\Classes\https' /f >/dev/null
 wine reg delete 'HKCU\Software\Classes\https' /f >/dev/null 2>&1 || true
-click $(( $(tile_x 1) + cell / 2 )) $(( $(tile_y 1) + cell / 2 + 10 ))
-refusal="Could not launch ${expected[1]}"
+# the first address tile whose address is https
+https=""
+for k in "${!expected[@]}"; do
+    [[ "${expected[k]}" == https://* ]] && { https=$k; break; }
+done
+[ -n "$https" ] || fail "no address tile opens an https address"
+click $(( $(tile_x ${address_tiles[https]}) + cell / 2 )) $(( $(tile_y ${address_tiles[https]}) + cell / 2 + 10 ))
+refusal="Could not launch ${expected[https]}"
 for _ in $(seq 1 100); do
     grep -qF "$refusal" "$log" && break
     sleep 0.1
 done
 grep -qF "$refusal" "$log" || fail "no '$refusal' reported; portal log: $(cat "$log")"
-[ "$(wc -l < "$received")" -eq 8 ] || fail "the browser was run with no handler registered"
+[ "$(wc -l < "$received")" -eq "${#address_tiles[@]}" ] || fail "the browser was run with no handler registered"
 echo "launcher: with no https handler, '$refusal'"
 
 # --- KTVS, then the first map of the list ---
 show_first_map() {
-    click $(( $(tile_x 7) + cell / 2 )) $(( $(tile_y 7) + cell / 2 + 10 ))
+    click $(( $(tile_x $catalogue) + cell / 2 )) $(( $(tile_y $catalogue) + cell / 2 + 10 ))
     # The first row's album glyph: its spine, 5 px into the glyph, 16 px from
     # the row's left edge, in the product's teal.
     local row=44 teal=1D7874 colours=0

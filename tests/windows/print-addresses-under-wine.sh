@@ -15,14 +15,12 @@ out="$build/print-addresses-under-wine"
 rm -rf "$out"
 mkdir -p "$out"
 
-WINEPREFIX="$(mktemp -d)"
-export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/wine-session.sh"
 unset DISPLAY WAYLAND_DISPLAY
-timeout 300 wineboot --init >/dev/null 2>&1 || true
+start_wine_prefix
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-keys=(site webmail meet intranet vantix youtube facebook annuaire)
+mapfile -t keys <"$build/test-helpers/address-keys.txt"
 mapfile -t builtin <"$addresses"
 
 # The report the portal should print, given "key=source" overrides.

@@ -17,7 +17,6 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/wine-session.sh"
 start_wine_session "$out"
 
-fail() { import -window root "$out/failure.png" 2>/dev/null || true; echo "FAIL: $* (screen: $out/failure.png)" >&2; exit 1; }
 title='Vivevoz KORIV'
 
 # Starts the portal and waits for its window; its pid goes to $portal.

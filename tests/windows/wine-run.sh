@@ -11,7 +11,7 @@ shift
 : "${KORIV_QT_WINDOWS:?set KORIV_QT_WINDOWS to the Qt for Windows prefix}"
 : "${WINEPREFIX:?set WINEPREFIX to a wine prefix made for this run}"
 
-windows_path() { local p; p="$(realpath -m "$1")"; echo "Z:${p//\//\\}"; }
+source "$(dirname "$0")/wine-session.sh"  # windows_path
 
 runtime_dirs=("$KORIV_QT_WINDOWS/bin")
 for dll in libstdc++-6.dll libwinpthread-1.dll; do

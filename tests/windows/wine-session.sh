@@ -1,15 +1,36 @@
-# Sourced by the tests that run Windows programs with a display: a throwaway
-# wine prefix, desktop folders and an Xvfb of their own, all gone when the
-# script exits. Whatever wine would add to the desktop's menus lands in
+# Sourced by the tests that run Windows programs under wine: the path and
+# failure helpers, a throwaway wine prefix, and, for those that need a
+# display, desktop folders and an Xvfb of their own; all gone when the script
+# exits. Whatever wine would add to the desktop's menus lands in
 # $WINE_SESSION_DESKTOP, never in the user's own folders.
-#   start_wine_session <folder for the display's log>
+#   start_wine_prefix                    a prefix only, no display
+#   start_wine_session <folder>          a prefix and a display, its log in <folder>
+# With a display, a failure leaves a screenshot as <folder>/failure.png.
+
+# A Unix path as wine's Z: drive names it.
+windows_path() { local p; p="$(realpath -m "$1")"; echo "Z:${p//\//\\}"; }
+
+fail() {
+    if [ -n "${WINE_SESSION_SHOTS:-}" ]; then
+        import -window root "$WINE_SESSION_SHOTS/failure.png" 2>/dev/null || true
+        echo "FAIL: $* (screen: $WINE_SESSION_SHOTS/failure.png)" >&2
+    else
+        echo "FAIL: $*" >&2
+    fi
+    exit 1
+}
+
+start_wine_prefix() {
+    WINEPREFIX="$(mktemp -d)"
+    # winemenubuilder off: it would copy Start-menu entries into the desktop's menus.
+    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    trap stop_wine_session EXIT
+    timeout 300 wineboot --init >/dev/null 2>&1 || true
+}
 
 start_wine_session() {
     local logs="$1"
-    WINEPREFIX="$(mktemp -d)"
     WINE_SESSION_DESKTOP="$(mktemp -d)"
-    # winemenubuilder off: it would copy Start-menu entries into the desktop's menus.
-    export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
     export XDG_DATA_HOME="$WINE_SESSION_DESKTOP/data" XDG_CONFIG_HOME="$WINE_SESSION_DESKTOP/config"
 
     local display_file="$logs/display"
@@ -22,11 +43,12 @@ start_wine_session() {
     done
     [ -s "$display_file" ] || { echo "Xvfb did not start: $(cat "$logs/xvfb.log")" >&2; exit 1; }
     export DISPLAY=":$(head -n1 "$display_file")"
-    timeout 300 wineboot --init >/dev/null 2>&1 || true
+    WINE_SESSION_SHOTS="$logs"
+    start_wine_prefix
 }
 
 stop_wine_session() {
     wineserver -k 2>/dev/null || true
-    kill "$WINE_SESSION_XVFB" 2>/dev/null || true
-    rm -rf "$WINEPREFIX" "$WINE_SESSION_DESKTOP"
+    [ -z "${WINE_SESSION_XVFB:-}" ] || kill "$WINE_SESSION_XVFB" 2>/dev/null || true
+    rm -rf "$WINEPREFIX" "${WINE_SESSION_DESKTOP:-}"
 }
