@@ -9,14 +9,11 @@
 # Usage: cwd-dlls-under-wine.sh <build-windows folder> [dist folder]
 # The trace is left in <build-windows>/cwd-dlls/.
 set -euo pipefail
-build="$(cd "$1" && pwd)"
+source "$(dirname "$0")/wine-session.sh"  # sets here, this folder
+wine_test_folders "$1" cwd-dlls
 dist="$(cd "${2:-$build/dist}" && pwd)"
 probe="$build/test-helpers/probe.dll"
-out="$build/cwd-dlls"
-rm -rf "$out"
 mkdir -p "$out/cwd"
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/wine-session.sh"
 objdump=x86_64-w64-mingw32-objdump
 
 cp "$build/dist"/bin/*.dll "$out/cwd/"

@@ -17,13 +17,9 @@
 # Usage: installers-under-wine.sh <build-windows folder>
 # Logs are left in <build-windows>/installers/.
 set -euo pipefail
-build="$(cd "$1" && pwd)"
-here="$(cd "$(dirname "$0")" && pwd)"
+source "$(dirname "$0")/wine-session.sh"  # sets here, this folder
+wine_test_folders "$1" installers
 root="$(cd "$here/../.." && pwd)"
-out="$build/installers"
-rm -rf "$out"
-mkdir -p "$out"
-source "$here/wine-session.sh"
 
 version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 (cd "$build" && cpack -G ZIP >"$out/cpack-zip.log" && cpack -G NSIS >"$out/cpack-nsis.log") \
@@ -120,14 +116,7 @@ start_portal() {
     portal_window="$(timeout 120 xdotool search --sync --onlyvisible --name '^Vivevoz KORIV$' | head -n1)" \
         || fail "the installed portal showed no window"
 }
-close_portal() {
-    local status=0
-    xdotool windowfocus --sync "$portal_window"
-    xdotool key --window "$portal_window" alt+F4
-    timeout 60 tail --pid="$portal_pid" -f /dev/null || fail "the installed portal did not close"
-    wait "$portal_pid" || status=$?
-    [ "$status" -eq 0 ] || fail "the installed portal exited with $status"
-}
+close_portal() { close_window "$portal_pid" "$portal_window" "the installed portal"; }
 starts_and_closes() {
     start_portal "$1"
     close_portal

@@ -11,17 +11,13 @@
 # Usage: portal-under-wine.sh <build-windows folder>
 # Screenshots and logs are left in <build-windows>/portal-under-wine/.
 set -euo pipefail
-build="$(cd "$1" && pwd)"
+source "$(dirname "$0")/wine-session.sh"  # sets here, this folder
+wine_test_folders "$1" portal-under-wine
 exe="$build/dist/bin/koriv-portal.exe"
 browser="$build/test-helpers/fake-browser.exe"
 end_session="$build/test-helpers/end-session.exe"
 addresses="$build/test-helpers/addresses.txt"
-out="$build/portal-under-wine"
-rm -rf "$out"
-mkdir -p "$out"
 
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/wine-session.sh"
 start_wine_session "$out"
 
 # --- the fake browser, for http and https, machine-wide (wine reads HKLM) ---
@@ -167,12 +163,7 @@ show_first_map() {
 show_first_map main
 
 # --- closing the window ends the program cleanly ---
-xdotool windowfocus --sync "$window"
-xdotool key --window "$window" alt+F4
-status=0
-timeout 60 tail --pid="$portal" -f /dev/null || fail "still running 60 s after Alt+F4"
-wait "$portal" || status=$?
-[ "$status" -eq 0 ] || fail "exit code $status after closing the window"
+close_window "$portal" "$window" "the portal"
 echo "close: exit code 0"
 
 # --- the session ends with a map open, the window never closed first ---

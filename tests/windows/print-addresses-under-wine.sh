@@ -8,15 +8,11 @@
 # Usage: print-addresses-under-wine.sh <build-windows folder>
 # The outputs are left in <build-windows>/print-addresses-under-wine/.
 set -euo pipefail
-build="$(cd "$1" && pwd)"
+source "$(dirname "$0")/wine-session.sh"  # sets here, this folder
+wine_test_folders "$1" print-addresses-under-wine
 exe="$build/dist/bin/koriv-portal.exe"
 addresses="$build/test-helpers/addresses.txt"
-out="$build/print-addresses-under-wine"
-rm -rf "$out"
-mkdir -p "$out"
 
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/wine-session.sh"
 unset DISPLAY WAYLAND_DISPLAY
 start_wine_prefix
 

@@ -6,15 +6,11 @@
 # Usage: second-instance-under-wine.sh <build-windows folder>
 # Logs are left in <build-windows>/second-instance-under-wine/.
 set -euo pipefail
-build="$(cd "$1" && pwd)"
+source "$(dirname "$0")/wine-session.sh"  # sets here, this folder
+wine_test_folders "$1" second-instance-under-wine
 exe="$build/dist/bin/koriv-portal.exe"
 state="$build/test-helpers/window-state.exe"
-out="$build/second-instance-under-wine"
-rm -rf "$out"
-mkdir -p "$out"
 
-here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/wine-session.sh"
 start_wine_session "$out"
 
 title='Vivevoz KORIV'
@@ -50,11 +46,6 @@ import -window root "$out/restored.png"
 echo "second: exit code 0; the first window restored and the only one"
 
 window="$(xdotool search --onlyvisible --name "^$title\$" | head -n1)"
-xdotool windowfocus --sync "$window"
-xdotool key --window "$window" alt+F4
-status=0
-timeout 60 tail --pid="$first" -f /dev/null || fail "the first portal still runs 60 s after Alt+F4"
-wait "$first" || status=$?
-[ "$status" -eq 0 ] || fail "the first portal: exit code $status after Alt+F4"
+close_window "$first" "$window" "the first portal"
 start_portal after-close
 echo "after close: a new start runs"

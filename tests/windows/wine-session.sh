@@ -3,9 +3,22 @@
 # display, desktop folders and an Xvfb of their own; all gone when the script
 # exits. Whatever wine would add to the desktop's menus lands in
 # $WINE_SESSION_DESKTOP, never in the user's own folders.
+#   wine_test_folders <build-windows> <name>
+#                                        sets build (absolute) and out, the
+#                                        test's own folder <build>/<name>, made afresh
 #   start_wine_prefix                    a prefix only, no display
 #   start_wine_session <folder>          a prefix and a display, its log in <folder>
 # With a display, a failure leaves a screenshot as <folder>/failure.png.
+
+# This folder, where the tests' scripts and helpers are.
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+wine_test_folders() {
+    build="$(cd "$1" && pwd)"
+    out="$build/$2"
+    rm -rf "$out"
+    mkdir -p "$out"
+}
 
 # A Unix path as wine's Z: drive names it.
 windows_path() { local p; p="$(realpath -m "$1")"; echo "Z:${p//\//\\}"; }
@@ -18,6 +31,18 @@ fail() {
         echo "FAIL: $*" >&2
     fi
     exit 1
+}
+
+# Closes <window> with Alt+F4, as a user does, and fails unless <pid>, a child
+# of this shell, then ends within 60 s with exit code 0.
+#   close_window <pid> <window> <what the messages call it>
+close_window() {
+    local status=0
+    xdotool windowfocus --sync "$2"
+    xdotool key --window "$2" alt+F4
+    timeout 60 tail --pid="$1" -f /dev/null || fail "$3 still runs 60 s after Alt+F4"
+    wait "$1" || status=$?
+    [ "$status" -eq 0 ] || fail "$3: exit code $status after Alt+F4"
 }
 
 start_wine_prefix() {
