@@ -2,6 +2,8 @@
 // checker script for each broken file, and once on the whole project, which
 // must stop before it makes anything.
 
+#include "addresses/AddressRules.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -11,7 +13,7 @@
 namespace {
 
 // A valid file; the rows below break one line of it (numbers on the right).
-constexpr char validFile[] =
+constexpr char validFileStart[] =
     "# ACME's addresses\n"                                                  // 1
     "site = http://www.acme.test\n"                                         // 2
     "webmail = https://mail.acme.test\n"                                    // 3
@@ -22,20 +24,57 @@ constexpr char validFile[] =
     "youtube = https://www.youtube.com/channel/UC_acme-01\n"                // 8
     "facebook = https://www.facebook.com/people/Acme-%C3%89nergie/123/\n";  // 9
 
+// The address of `key` in validFileStart, or "".
+QByteArray startAddress(std::string_view key)
+{
+    for (const QByteArray &line : QByteArray(validFileStart).split('\n')) {
+        if (line.startsWith(QByteArray(key.data(), qsizetype(key.size())) + " = "))
+            return line.mid(qsizetype(key.size()) + 3);
+    }
+    return {};
+}
+
+// The address the valid file gives `tile`: those above, else, for a tile
+// added to the address table since, a host of its own in the same domain.
+QByteArray validAddress(const koriv::addresses::AddressTile &tile)
+{
+    const QByteArray address = startAddress(tile.key);
+    if (!address.isEmpty())
+        return address;
+    return QByteArray(tile.scheme.data(), qsizetype(tile.scheme.size())) + "://"
+           + QByteArray(tile.key.data(), qsizetype(tile.key.size())) + ".acme.test";
+}
+
+// validFileStart, then a line for each address tile it does not name.
+const QByteArray validFile = [] {
+    QByteArray file(validFileStart);
+    for (const koriv::addresses::AddressTile &tile : koriv::addresses::addressTiles) {
+        if (startAddress(tile.key).isEmpty())
+            file += QByteArray(tile.key.data(), qsizetype(tile.key.size())) + " = " + validAddress(tile) + '\n';
+    }
+    return file;
+}();
+
 // What the checker prints for validFile, in tile order.
-const QStringList validFileReport = {
-    "-- site = http://www.acme.test",
-    "-- webmail = https://mail.acme.test",
-    "-- meet = https://visio.acme.test",
-    "-- intranet = http://intra.acme.test",
-    "-- vantix = http://vantix.acme.test",
-    "-- youtube = https://www.youtube.com/channel/UC_acme-01",
-    "-- facebook = https://www.facebook.com/people/Acme-%C3%89nergie/123/",
-    "-- annuaire = http://annuaire.acme.test",
-};
+const QStringList validFileReport = [] {
+    QStringList report;
+    for (const koriv::addresses::AddressTile &tile : koriv::addresses::addressTiles)
+        report.append(QStringLiteral("-- %1 = %2").arg(QString::fromUtf8(tile.key.data(), qsizetype(tile.key.size())),
+                                                      QString::fromUtf8(validAddress(tile))));
+    return report;
+}();
+
+// "site, webmail, ...", as the checker names the keys.
+QString keyList()
+{
+    QStringList keys;
+    for (const koriv::addresses::AddressTile &tile : koriv::addresses::addressTiles)
+        keys.append(QString::fromUtf8(tile.key.data(), qsizetype(tile.key.size())));
+    return keys.join(QStringLiteral(", "));
+}
 
 // validFile with the line of `key` replaced by `line` (dropped when `line` is
-// empty), or with `line` added as line 10 when `key` is empty.
+// empty), or with `line` added as its last line when `key` is empty.
 QByteArray edited(const QByteArray &key, const QByteArray &line)
 {
     QList<QByteArray> lines = QByteArray(validFile).split('\n');
@@ -134,11 +173,12 @@ void TestAddressFile::refusesABrokenFileInOneLine_data()
 
     // The file's own shape.
     QTest::newRow("unknown key") << edited("webmail", "mail = https://mail.acme.test")
-        << ":3: unknown key \"mail\": the keys are site, webmail, meet, intranet, vantix, youtube, facebook, annuaire";
+        << ":3: unknown key \"mail\": the keys are " + keyList();
     QTest::newRow("missing key") << edited("vantix", "")
         << ": vantix (tile \"VANTIX\") is missing: add a line \"vantix = http://...\"";
     QTest::newRow("duplicate key") << edited("", "meet = https://visio2.acme.test")
-        << ":10: meet (tile \"KORIV Meet\"): set a second time: it was first set on line 4";
+        << QStringLiteral(":%1: meet (tile \"KORIV Meet\"): set a second time: it was first set on line 4")
+               .arg(validFile.count('\n') + 1);
     QTest::newRow("no equals sign") << edited("meet", "meet https://visio.acme.test")
         << ":4: expected \"key = address\" or a # comment, not \"meet https://visio.acme.test\"";
     QTest::newRow("empty address") << edited("meet", "meet =")

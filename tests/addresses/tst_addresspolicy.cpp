@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,17 +142,30 @@ void TestAddressPolicy::policyValueReachesTheLauncherOrIsIgnored_data()
 
     const QString mail = "https://webmail.koriv.example";
     const Placement policy = Placement::Policy;
+    const auto tableKeys = [] {
+        QStringList keys;
+        for (const addresses::AddressTile &tile : addresses::addressTiles)
+            keys.append(QString::fromUtf8(tile.key.data(), qsizetype(tile.key.size())));
+        return keys;
+    };
     QTest::newRow("no policy") << policy << QStringList() << "webmail" << mail << QStringList();
     QTest::newRow("one valid value") << policy << QStringList{"webmail = https://courrier.koriv.example"}
                                      << "webmail" << "https://courrier.koriv.example" << QStringList();
-    const QStringList acme = {
+    QStringList acme = {
         "site = http://www.acme.test", "webmail = https://mail.acme.test", "meet = https://visio.acme.test",
         "intranet = http://intra.acme.test", "vantix = http://vantix.acme.test",
         "youtube = https://www.youtube.com/channel/UC_acme-01",
         "facebook = https://www.facebook.com/people/Acme-%C3%89nergie/123/", "annuaire = http://annuaire.acme.test"};
+    // and, for a tile added to the address table since, a host of its own there.
+    for (const addresses::AddressTile &tile : addresses::addressTiles) {
+        const QString key = QString::fromUtf8(tile.key.data(), qsizetype(tile.key.size()));
+        if (acme.filter(QRegularExpression("^" + key + " = ")).isEmpty())
+            acme.append(key + " = " + QString::fromUtf8(tile.scheme.data(), qsizetype(tile.scheme.size())) + "://" + key
+                        + ".acme.test");
+    }
     for (const QString &line : acme) {
         const QString key = line.section(" = ", 0, 0);
-        QTest::addRow("all eight: %s", qPrintable(key)) << policy << acme << key << line.section(" = ", 1) << QStringList();
+        QTest::addRow("all of them: %s", qPrintable(key)) << policy << acme << key << line.section(" = ", 1) << QStringList();
     }
 
     // A value for each rule: ignored, the built-in address kept.
@@ -228,8 +242,7 @@ void TestAddressPolicy::policyValueReachesTheLauncherOrIsIgnored_data()
         << Placement::Unreadable << QStringList{"webmail = https://courrier.koriv.example"} << "webmail" << mail
         << QStringList{file + ": cannot be read (Permission denied): the built-in addresses stay"};
     QTest::newRow("unknown key") << policy << QStringList{"mail = https://courrier.koriv.example"} << "webmail" << mail
-        << QStringList{file + ":1: unknown key \"mail\": the keys are site, webmail, meet, intranet, vantix, youtube, "
-                              "facebook, annuaire" + ignored};
+        << QStringList{file + ":1: unknown key \"mail\": the keys are " + tableKeys().join(", ") + ignored};
     QTest::newRow("line without =") << policy << QStringList{"webmail https://courrier.koriv.example"} << "webmail" << mail
         << QStringList{file + ":1: expected \"key = address\" or a # comment, not \"webmail https://courrier.koriv.example\"" + ignored};
     QTest::newRow("key set twice: the first stays")

@@ -197,14 +197,23 @@ void TestKeyboardFocus::keyOnEachScreen_data()
 
     const Qt::KeyboardModifiers none;
     const Qt::KeyboardModifiers alt = Qt::AltModifier;
-    // Four columns: 0-3, 4-7, 8-10.
+    // Four columns, row by row; the last row may be part-filled.
+    const int last = portalTileCount - 1;
     QTest::newRow("home 0, Down") << Screen::Home << 0 << Qt::Key_Down << none << Screen::Home << Focus{Holder::Tile, 4};
     QTest::newRow("home 5, Down") << Screen::Home << 5 << Qt::Key_Down << none << Screen::Home << Focus{Holder::Tile, 9};
-    QTest::newRow("home 6, Down") << Screen::Home << 6 << Qt::Key_Down << none << Screen::Home << Focus{Holder::Tile, 10};
-    QTest::newRow("home 7, Down, no tile below") << Screen::Home << 7 << Qt::Key_Down << none << Screen::Home << Focus{Holder::Tile, 7};
-    QTest::newRow("home 9, Down, last row") << Screen::Home << 9 << Qt::Key_Down << none << Screen::Home << Focus{Holder::Tile, 9};
+    QTest::addRow("home %d, Down, to the last", last - 4) << Screen::Home << last - 4 << Qt::Key_Down << none
+                                                          << Screen::Home << Focus{Holder::Tile, last};
+    if (portalTileCount % 4 != 0) {
+        // The tile above the first empty cell of the last row.
+        const int above = portalTileCount - 4;
+        QTest::addRow("home %d, Down, no tile below", above) << Screen::Home << above << Qt::Key_Down << none
+                                                             << Screen::Home << Focus{Holder::Tile, above};
+    }
+    QTest::addRow("home %d, Down, last row", last - 1) << Screen::Home << last - 1 << Qt::Key_Down << none
+                                                       << Screen::Home << Focus{Holder::Tile, last - 1};
     QTest::newRow("home 4, Up") << Screen::Home << 4 << Qt::Key_Up << none << Screen::Home << Focus{Holder::Tile, 0};
-    QTest::newRow("home 10, Up") << Screen::Home << 10 << Qt::Key_Up << none << Screen::Home << Focus{Holder::Tile, 6};
+    QTest::addRow("home %d, Up", last) << Screen::Home << last << Qt::Key_Up << none << Screen::Home
+                                       << Focus{Holder::Tile, last - 4};
     QTest::newRow("home 2, Up, first row") << Screen::Home << 2 << Qt::Key_Up << none << Screen::Home << Focus{Holder::Tile, 2};
     QTest::newRow("home 5, Left") << Screen::Home << 5 << Qt::Key_Left << none << Screen::Home << Focus{Holder::Tile, 4};
     QTest::newRow("home 5, Right") << Screen::Home << 5 << Qt::Key_Right << none << Screen::Home << Focus{Holder::Tile, 6};
