@@ -317,7 +317,7 @@ void TestSoak::addressClicksAnsweredLateAndOutOfOrder()
             break;
         }
     }
-    QCOMPARE(endings.size(), 8);
+    QCOMPARE(endings.size(), qsizetype(addresses::addressTiles.size()));  // every address tile
 
     const int pendingBefore = pendingDroppedResults();
     int mostPending = 0;
