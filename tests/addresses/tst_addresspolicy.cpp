@@ -142,12 +142,6 @@ void TestAddressPolicy::policyValueReachesTheLauncherOrIsIgnored_data()
 
     const QString mail = "https://webmail.koriv.example";
     const Placement policy = Placement::Policy;
-    const auto tableKeys = [] {
-        QStringList keys;
-        for (const addresses::AddressTile &tile : addresses::addressTiles)
-            keys.append(QString::fromUtf8(tile.key.data(), qsizetype(tile.key.size())));
-        return keys;
-    };
     QTest::newRow("no policy") << policy << QStringList() << "webmail" << mail << QStringList();
     QTest::newRow("one valid value") << policy << QStringList{"webmail = https://courrier.koriv.example"}
                                      << "webmail" << "https://courrier.koriv.example" << QStringList();
@@ -241,8 +235,11 @@ void TestAddressPolicy::policyValueReachesTheLauncherOrIsIgnored_data()
     QTest::newRow("policy file without read permission")
         << Placement::Unreadable << QStringList{"webmail = https://courrier.koriv.example"} << "webmail" << mail
         << QStringList{file + ": cannot be read (Permission denied): the built-in addresses stay"};
+    QStringList keys;  // as the address table lists them
+    for (const addresses::AddressTile &tile : addresses::addressTiles)
+        keys.append(QString::fromUtf8(tile.key.data(), qsizetype(tile.key.size())));
     QTest::newRow("unknown key") << policy << QStringList{"mail = https://courrier.koriv.example"} << "webmail" << mail
-        << QStringList{file + ":1: unknown key \"mail\": the keys are " + tableKeys().join(", ") + ignored};
+        << QStringList{file + ":1: unknown key \"mail\": the keys are " + keys.join(", ") + ignored};
     QTest::newRow("line without =") << policy << QStringList{"webmail https://courrier.koriv.example"} << "webmail" << mail
         << QStringList{file + ":1: expected \"key = address\" or a # comment, not \"webmail https://courrier.koriv.example\"" + ignored};
     QTest::newRow("key set twice: the first stays")
