@@ -8,7 +8,7 @@
 # variable) or builds the folder as a separate host project with the host's
 # compiler and Qt.
 function(koriv_host_tool target source variable)
-    if(NOT CMAKE_CROSSCOMPILING)
+    if(NOT CMAKE_CROSSCOMPILING AND NOT KORIV_SANITIZE)
         set(KORIV_IN_PORTAL_BUILD ON)
         add_subdirectory(${source} ${PROJECT_BINARY_DIR}/tools/${target})
         set(${variable}_COMMAND $<TARGET_FILE:${target}> PARENT_SCOPE)
