@@ -4,7 +4,7 @@
 // and laid out). Prints "figure <name> <value>" lines for bench/run.sh.
 
 #include "catalogue/MapCatalogue.h"
-#include "maps/find/PlaceFinder_p.h"
+#include "maps/find/PlaceFinder.h"
 #include "maps/find/PlaceIndex.h"
 #include "tiles/PackageTileSource.h"
 #include "app/PortalApplication.h"
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -85,7 +86,7 @@ int main(int argc, char **argv)
     if (!QTest::qWaitForWindowExposed(&page))
         return 1;
     finder.open();
-    QLineEdit *field = PlaceFinderTestAccess::field(finder);
+    QLineEdit *field = finder.findChild<QLineEdit *>("placeField");
     QList<double> keyMs;
     for (const QString &name : std::as_const(names)) {
         field->clear();

@@ -18,15 +18,16 @@
 //                                apart (the generated very large map)
 
 #include "app/KorivPortal.h"
-#include "maps/Carte_p.h"
-#include "maps/ListCartes_p.h"
 #include "catalogue/MapCatalogue.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
 #include "maps/MapListView.h"
-#include "maps/MapView_p.h"
-#include "tiles/PackageTileSource_p.h"
+#include "maps/MapView.h"
 #include "portal/CustomScrollViewPage.h"
+#include "tiles/PackageTileSource.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/WaitForMaps.h"
 #include "ui/PageStack.h"
 #include "app/PortalApplication.h"
 #include "ui/Theme.h"
@@ -35,12 +36,12 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QWheelEvent>
 #include <QPointer>
-#include <QThread>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cmath>
 #include <cstdio>
@@ -162,10 +163,10 @@ class PaintWatch
 public:
     explicit PaintWatch(MapView *view)
     {
-        MapViewTestAccess::onPainted(*view, [this, view](const MapViewTestAccess::PaintReport &report) {
+        QObject::connect(view, &MapView::painted, &context, [this, view](const MapView::PaintReport &report) {
             ++paints;
             full = report.tiles > 0 && report.standIns == 0 && report.blank == 0
-                && MapViewTestAccess::hasAllTiles(*view);
+                && view->hasAllTiles();
             if (report.blank > 0)
                 ++blankFrames;
             if (full && fullAt < 0)
@@ -187,6 +188,7 @@ public:
     bool full = false;
     int paints = 0;
     int blankFrames = 0;
+    QObject context;  // ends the watch with the watcher
 };
 
 class Driver
@@ -216,7 +218,7 @@ public:
     // the pointer rests on the row that long first, as a hand on a mouse does.
     std::unique_ptr<PaintWatch> clickMap(int row, int hoverMs = 0)
     {
-        MapListView *list = ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->top()));
+        MapListView *list = static_cast<ListCartes *>(m_window->top())->findChild<MapListView *>();
         const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
         if (hoverMs > 0) {
             QTest::mouseMove(list->viewport(), at);
@@ -241,7 +243,7 @@ public:
         return watch;
     }
 
-    MapView *mapView() const { return CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top())); }
+    MapView *mapView() const { return static_cast<Carte *>(m_window->top())->findChild<MapView *>(); }
 
     // Pops the top page with its back control and waits until it is deleted.
     void back()
@@ -341,7 +343,7 @@ void exercise(Driver &driver, PaintWatch &watch, const QByteArray &suffix)
     waitForFullDetail(watch, "100 %");
     driver.settle(300);
     resetPeakRss();
-    const QSizeF shown = MapViewTestAccess::viewport(*view).mapRect().size();
+    const QSizeF shown = view->viewport().mapRect().size();
     const int across = int(std::ceil((shown.width() - body.width()) / panStep));
     const int down = int(std::ceil((shown.height() - body.height()) / (body.height() * 0.75)));
     const int blankBefore = watch.blankFrames;
@@ -412,9 +414,9 @@ int session()
 int big(const QString &package, const QString &map)
 {
     Driver driver;
-    const std::unique_ptr<PackageTileSource> source = PackageTileSourceTestAccess::at(package);
+    const auto source = std::make_unique<PackageTileSource>(package, QByteArray(), 0, PackageTileSource::Options());
     PackageTileSource &tiles = *source;
-    PackageTileSourceTestAccess::waitForMaps(tiles);
+    waitForMaps(tiles);
     const std::optional<MapPyramid> pyramid = tiles.pyramid(map);
     if (!pyramid)
         qFatal("no map %s in %s", qPrintable(map), qPrintable(package));

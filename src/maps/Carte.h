@@ -29,10 +29,10 @@ public:
 
     // Shows `position` (image pixels) at 100 %, marked for a few seconds.
     void showPlace(QPoint position);
+    // The catalogue entry the page shows.
+    const KtvsCardData &card() const { return m_card; }
 
 private:
-    friend struct CarteTestAccess;
-
     MapView *mapView() const;
     // A result of the finder: here if on this map, else on a page of its own.
     void openPlace(int map, std::optional<QPoint> position);

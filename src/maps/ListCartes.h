@@ -26,8 +26,6 @@ public:
     explicit ListCartes(TileSource &tiles, QWidget *parent = nullptr);
 
 private:
-    friend struct ListCartesTestAccess;
-
     MapListView *list() const;
     void open(int row);
     void openPlace(int map, std::optional<QPoint> position);

@@ -140,6 +140,7 @@ void MapView::takePyramid()
 void MapView::makeControls()
 {
     m_zoomControl = new MapZoomControl(this);
+    m_zoomControl->setObjectName(QStringLiteral("mapZoomControl"));
     m_zoomControl->hide();
     connect(m_zoomControl, &MapZoomControl::zoomInClicked, this, [this] { zoomSteps(1, QRectF(rect()).center()); });
     connect(m_zoomControl, &MapZoomControl::zoomOutClicked, this, [this] { zoomSteps(-1, QRectF(rect()).center()); });
@@ -150,6 +151,7 @@ void MapView::makeControls()
     m_overview = new MapOverview(pyramid.natural, [source = m_source, coarsest] {
         return source ? source->tile(coarsest) : QImage();
     }, this);
+    m_overview->setObjectName(QStringLiteral("mapOverview"));
     m_overview->hide();
     connect(m_overview, &MapOverview::centreRequested, this, &MapView::centreOn);
     // Tab goes from the map to the control's buttons, then to the overview,
@@ -351,8 +353,7 @@ void MapView::paintEvent(QPaintEvent *event)
         QMetaObject::invokeMethod(this, &MapView::requestTilesAgain, Qt::QueuedConnection);
     m_marker.paint(painter, markerAt());
     paintIndicator(painter);
-    if (m_paintObserver)
-        m_paintObserver(report);
+    emit painted(report);
 }
 
 void MapView::paintIndicator(QPainter &painter)

@@ -10,7 +10,6 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
-#include <functional>
 #include <optional>
 
 namespace koriv {
@@ -57,9 +56,33 @@ public:
     // Where a point of the map (its own pixels) lies in the view now.
     QPointF viewPointOf(QPointF mapPoint) const;
 
+    // Where the map lies in the view and at what zoom.
+    const MapViewport &viewport() const { return m_viewport; }
+    // Where the map is drawn; empty until some of it can be shown.
+    QRect imageRect() const;
+    // Whether every visible tile of the level the zoom needs is at hand (or
+    // cannot be decoded): the view shows the map in full detail.
+    bool hasAllTiles() const;
+    // How much the zoom indicator shows, from 0 (hidden) to 1.
+    qreal indicatorOpacity() const { return m_indicatorOpacity; }
+    // The marked place: how much it shows, 0 once gone, and where it lies.
+    qreal markerOpacity() const { return m_marker.opacity(); }
+    QPointF markerAt() const;
+
+    // What one paint drew of the map's tiles.
+    struct PaintReport
+    {
+        int level = 0;
+        int tiles = 0;      // tiles of that level covering the visible map
+        int standIns = 0;   // of which drawn from a coarser level
+        int blank = 0;      // of which left empty
+    };
+
 signals:
     // The map moved or zoomed in the view.
     void viewMoved();
+    // At the end of each paint, with what it drew.
+    void painted(const koriv::MapView::PaintReport &report);
 
 protected:
     bool event(QEvent *event) override;
@@ -75,17 +98,6 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    // Where the map is drawn; empty until some of it can be shown.
-    QRect imageRect() const;
-
-    struct PaintReport
-    {
-        int level = 0;
-        int tiles = 0;      // tiles of that level covering the visible map
-        int standIns = 0;   // of which drawn from a coarser level
-        int blank = 0;      // of which left empty
-    };
-
     // Makes the coverage once the source knows the map.
     void takePyramid();
     void zoomBy(qreal factor, QPointF at);
@@ -115,12 +127,6 @@ private:
     QFont indicatorFont() const;
     QRect indicatorRect(const QFont &font) const;
     void updateCursor();
-    bool hasAllTiles() const;
-    // Shows the place asked for once the view can.
-    // Where the marked place lies in the view.
-    QPointF markerAt() const;
-
-    friend struct MapViewTestAccess;
 
     QPointer<TileSource> m_source;
     QString m_map;
@@ -133,7 +139,6 @@ private:
     QTimer m_indicatorHold;
     QVariantAnimation m_indicatorFade;
     qreal m_indicatorOpacity = 0;
-    std::function<void(const PaintReport &)> m_paintObserver;
     std::optional<QPointF> m_pendingCentre;
     bool m_markPendingCentre = false;  // and mark it, once shown
     PlaceMarker m_marker;

@@ -39,6 +39,7 @@ MapZoomControl::MapZoomControl(QWidget *parent)
     , m_level(new QLabel(this))
 {
     setAccessibleName(QStringLiteral("Zoom"));
+    m_level->setObjectName(QStringLiteral("zoomLevel"));
     m_level->setAccessibleName(QStringLiteral("Niveau de zoom"));
     m_level->setAlignment(Qt::AlignCenter);
     QFont bold = m_level->font();
@@ -51,6 +52,9 @@ MapZoomControl::MapZoomControl(QWidget *parent)
     m_in = addButton(QStringLiteral("+"), QStringLiteral("Zoom avant"), QStringLiteral("Zoom avant (+)"));
     m_fit = addButton(QStringLiteral("Toute la carte"), QStringLiteral("Toute la carte"),
                       QStringLiteral("Toute la carte (F)"));
+    m_out->setObjectName(QStringLiteral("zoomOut"));
+    m_in->setObjectName(QStringLiteral("zoomIn"));
+    m_fit->setObjectName(QStringLiteral("zoomFit"));
     connect(m_out, &QToolButton::clicked, this, &MapZoomControl::zoomOutClicked);
     connect(m_in, &QToolButton::clicked, this, &MapZoomControl::zoomInClicked);
     connect(m_fit, &QToolButton::clicked, this, &MapZoomControl::fitClicked);

@@ -28,8 +28,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    friend struct MapViewTestAccess;
-
     QToolButton *addButton(const QString &text, const QString &name, const QString &tip);
 
     QLabel *m_level;

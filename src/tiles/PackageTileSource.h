@@ -39,17 +39,6 @@ public:
     // The package built with this executable (builtTilePackagePath()),
     // checked against the size and index digest compiled into it.
     explicit PackageTileSource(QObject *parent = nullptr);
-    ~PackageTileSource() override;
-
-    std::optional<MapPyramid> pyramid(const QString &map) const override;
-    QList<MapPlace> places(const QString &map) const override;
-    bool knowsMaps() const override;
-    void prepare() override { openPackage(); }
-    QImage tile(const TileKey &key) override;
-    void request(QObject *requester, const QList<TileKey> &keys) override;
-
-private:
-    friend struct PackageTileSourceTestAccess;
 
     struct Options
     {
@@ -65,16 +54,33 @@ private:
         // this long, twice as long after each failure in a row, at most 16
         // times as long.
         int retryMs = 1000;
-        // Called on a decoder before it reads each tile: a test's way to
-        // count reads or to hold a decoder as a stalled disk would.
+        // Called on a decoder before it reads each tile, on its thread: a
+        // way to count reads or to hold a decoder as a stalled disk would.
         std::function<void(const TileKey &)> beforeRead;
     };
 
-    // The package at `path`, checked against `indexSha1` and `size` unless
-    // they are empty and 0.
+    // The package at `path`, with `options`, checked against `indexSha1` and
+    // `size` unless they are empty and 0.
     PackageTileSource(const QString &path, const QByteArray &indexSha1, qint64 size, const Options &options,
-                      QObject *parent);
+                      QObject *parent = nullptr);
+    ~PackageTileSource() override;
 
+    std::optional<MapPyramid> pyramid(const QString &map) const override;
+    QList<MapPlace> places(const QString &map) const override;
+    bool knowsMaps() const override;
+    void prepare() override { openPackage(); }
+    QImage tile(const TileKey &key) override;
+    void request(QObject *requester, const QList<TileKey> &keys) override;
+
+    // Whether every tile asked for has been decoded or dropped and its result
+    // received, and the package is not being opened: nothing waits for a
+    // decoder or is being decoded.
+    bool isIdle() const;
+    // Whether `key` could not be read for the moment and waits to be read
+    // again (see request()).
+    bool waitsForRetry(const TileKey &key) const { return m_retries.contains(key); }
+
+private:
     struct DecodeQueue;
     struct Retry
     {
@@ -87,10 +93,6 @@ private:
     // opened, or failed too recently to be tried again.
     void openPackage() const;
     void opened(const std::shared_ptr<const TilePackage> &package, const QString &error);
-    // Whether every tile asked for has been decoded or dropped and its result
-    // received, and the package is not being opened: nothing waits for a
-    // decoder or is being decoded.
-    bool isIdle() const;
     void forget(QObject *requester);
     void collectWanted();
     QList<TileKey> toDecode() const;

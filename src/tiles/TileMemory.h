@@ -39,13 +39,12 @@ public:
     // it and all its copies are gone. The pixels must fit in the block.
     QImage imageOn(uchar *block, QSize size, QImage::Format format);
 
-private:
-    friend struct TileMemoryTestAccess;
-
-    explicit TileMemory(qsizetype blockBytes);
-
-    // Chunks taken from the system so far.
+    // Chunks taken from the system so far: the memory held is that many
+    // chunks of 2 MiB, never given back before the memory itself goes.
     qsizetype chunkCount() const;
+
+private:
+    explicit TileMemory(qsizetype blockBytes);
 
     static uchar *allocateChunk(qsizetype bytes);
     static void freeChunk(uchar *chunk, qsizetype bytes);

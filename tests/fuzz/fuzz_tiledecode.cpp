@@ -11,7 +11,7 @@
 #include "FuzzSupport.h"
 
 #include "tiles/TileCodec.h"
-#include "tiles/TileMemory_p.h"
+#include "tiles/TileMemory.h"
 
 using namespace koriv;
 
@@ -59,6 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else
         checkDecoded(image, bytes, expected);
     // At most three blocks were ever out at once, all from the first chunk.
-    KORIV_FUZZ_EXPECT(TileMemoryTestAccess::chunkCount(memory()) <= 1);
+    KORIV_FUZZ_EXPECT(memory().chunkCount() <= 1);
     return 0;
 }

@@ -11,7 +11,8 @@
 
 #include "FuzzSupport.h"
 
-#include "tiles/PackageTileSource_p.h"
+#include "support/WaitForMaps.h"
+#include "tiles/PackageTileSource.h"
 #include "tiles/TilePackageFormat.h"
 
 #include <QCoreApplication>
@@ -102,10 +103,10 @@ bool write(const QString &path, const QByteArray &bytes)
 // `index`: the package's index when the source can open it.
 void readThroughSource(const QString &path, const std::optional<tp::Index> &index)
 {
-    PackageTileSourceTestAccess::Options options;
+    PackageTileSource::Options options;
     options.decoders = 2;
-    const auto source = PackageTileSourceTestAccess::at(path, options);
-    PackageTileSourceTestAccess::waitForMaps(*source);
+    const auto source = std::make_unique<PackageTileSource>(path, QByteArray(), 0, options);
+    waitForMaps(*source);
     QList<TileKey> keys;
     for (qsizetype i = 0; index && i < std::min<qsizetype>(index->maps.size(), mapsAsked); ++i) {
         const tp::PackedMap &map = index->maps[i];
@@ -133,13 +134,13 @@ void readThroughSource(const QString &path, const std::optional<tp::Index> &inde
         answered.insert(key);
     });
     source->request(&view, keys);
-    while (!PackageTileSourceTestAccess::isIdle(*source))
+    while (!source->isIdle())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     // Each tile of a map the source knows is answered, or waits to be read
     // again after a failure that may pass.
     for (const TileKey &key : std::as_const(keys)) {
-        KORIV_FUZZ_EXPECT(answered.contains(key) || PackageTileSourceTestAccess::waitsForRetry(*source, key)
+        KORIV_FUZZ_EXPECT(answered.contains(key) || source->waitsForRetry(key)
                           || !source->pyramid(key.map));
     }
     source->request(&view, {});

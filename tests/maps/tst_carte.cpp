@@ -1,9 +1,10 @@
 #include "app/KorivPortal.h"
+#include "maps/Carte.h"
+#include "maps/MapView.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
-#include "maps/Carte_p.h"
-#include "maps/MapView_p.h"
-#include "tiles/PackageTileSource_p.h"
+#include "tiles/PackageTileSource.h"
+#include "tiles/TilePackage.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
 #include "support/WidgetParts.h"
@@ -47,7 +48,7 @@ QImage quarters(QSize size)
 
 bool showsFullDetail(const MapView *view)
 {
-    return MapViewTestAccess::hasAllTiles(*view);
+    return view->hasAllTiles();
 }
 
 } // namespace
@@ -180,10 +181,10 @@ void TestCarte::showsTheMapAtTheTopFittedToTheWidth()
     const QString path = addMap(QStringLiteral("%1x%2.png").arg(image.width()).arg(image.height()), quarters(image));
     Carte *carte = openMap(path, body);
     QVERIFY(carte);
-    MapView *view = CarteTestAccess::mapView(*carte);
+    MapView *view = carte->findChild<MapView *>();
     QTRY_VERIFY(showsFullDetail(view));
     QCOMPARE(view->size(), body);
-    QCOMPARE(MapViewTestAccess::imageRect(*view), shown);
+    QCOMPARE(view->imageRect(), shown);
     // Decoded at the size it is shown at, not whole: the smallest level at least that large.
     const MapPyramid pyramid = *m_tiles->pyramid(path);
     const int level = finestLevelAsked(path);
@@ -207,7 +208,7 @@ void TestCarte::showsTheMapAtTheTopFittedToTheWidth()
     QTest::mouseMove(view, QPoint(200, 100));
     QTest::mouseMove(view, QPoint(100, 20));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(100, 20));
-    QCOMPARE(MapViewTestAccess::imageRect(*view), shown);
+    QCOMPARE(view->imageRect(), shown);
     QCOMPARE(view->grab().toImage(), before);
     QCOMPARE(m_window->height(), body.height() + topBarHeight(m_window.get()));
 }
@@ -235,17 +236,17 @@ void TestCarte::resizingFitsTheMapAgain()
                                 quarters({1000, 500}));
     Carte *carte = openMap(path, {fromWidth, 600});
     QVERIFY(carte);
-    MapView *view = CarteTestAccess::mapView(*carte);
+    MapView *view = carte->findChild<MapView *>();
     QTRY_VERIFY(showsFullDetail(view));
 
     m_window->resize(toWidth, 600 + topBarHeight(m_window.get()));
     QCOMPARE(view->width(), toWidth);
     // At once at the new size, from the tiles at hand; then the level the new size needs.
-    QCOMPARE(MapViewTestAccess::imageRect(*view), shown);
+    QCOMPARE(view->imageRect(), shown);
     QTRY_VERIFY(showsFullDetail(view));
-    QCOMPARE(MapViewTestAccess::imageRect(*view), shown);
+    QCOMPARE(view->imageRect(), shown);
     const MapPyramid pyramid = *m_tiles->pyramid(path);
-    const int level = MapViewTestAccess::viewport(*view).level(pyramid);
+    const int level = view->viewport().level(pyramid);
     QVERIFY(pyramid.levelSize(level).width() >= shown.width());
     QVERIFY(level + 1 == pyramid.levels || pyramid.levelSize(level + 1).width() < shown.width());
     verifyQuarters(view, shown);
@@ -256,15 +257,15 @@ void TestCarte::reopeningPaintsFromTheCacheAtOnce()
     const QString path = addMap(QStringLiteral("reopen.png"), quarters({1200, 900}));
     Carte *first = openMap(path, {800, 600});
     QVERIFY(first);
-    QTRY_VERIFY(showsFullDetail(CarteTestAccess::mapView(*first)));
+    QTRY_VERIFY(showsFullDetail(first->findChild<MapView *>()));
     clickBack();
 
     const qsizetype decodes = m_tiles->decoded().size();
     m_window->push(new Carte(*m_card, *m_tiles));
-    MapView *view = CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top()));
+    MapView *view = static_cast<Carte *>(m_window->top())->findChild<MapView *>();
     // Ready before any event is processed: the first frame shows the map.
     QVERIFY(showsFullDetail(view));
-    QCOMPARE(MapViewTestAccess::imageRect(*view), QRect(0, 0, 800, 600));
+    QCOMPARE(view->imageRect(), QRect(0, 0, 800, 600));
     QCOMPARE(m_tiles->decoded().size(), decodes);
 }
 
@@ -295,8 +296,8 @@ void TestCarte::unreadableMapLeavesTheBodyEmpty()
         QVERIFY(failures.wait());
         QCOMPARE(failures.first().first().value<TileKey>().map, path);
     }
-    MapView *view = CarteTestAccess::mapView(*carte);
-    QVERIFY(MapViewTestAccess::imageRect(*view).isEmpty());
+    MapView *view = carte->findChild<MapView *>();
+    QVERIFY(view->imageRect().isEmpty());
     const QImage shot = view->grab().toImage();
     for (QPoint at : {QPoint(0, 0), QPoint(400, 10), QPoint(799, 599), QPoint(400, 300)})
         QVERIFY(sameColour(shot.pixel(at), theme::pageBackground));
@@ -314,11 +315,12 @@ void TestCarte::closingWhileDecodingNeitherCrashesNorPaintsLate()
     QPointer<Carte> carte = openMap(path, {800, 600});
     QVERIFY(carte);
     int paints = 0;
-    MapViewTestAccess::onPainted(*CarteTestAccess::mapView(*carte), [&paints](const MapViewTestAccess::PaintReport &report) {
+    MapView *view = carte->findChild<MapView *>();
+    QObject::connect(view, &MapView::painted, view, [&paints](const MapView::PaintReport &report) {
         if (report.blank < report.tiles)
             ++paints;
     });
-    QVERIFY(!showsFullDetail(CarteTestAccess::mapView(*carte)));
+    QVERIFY(!showsFullDetail(view));
     const QList<TileKey> asked = m_tiles->asked();
     QVERIFY(!asked.isEmpty());
 
@@ -330,7 +332,7 @@ void TestCarte::closingWhileDecodingNeitherCrashesNorPaintsLate()
     QCOMPARE(paints, 0);
     // The work was not wasted: the next visit paints at once.
     Carte *again = openMap(path, {800, 600});
-    QVERIFY(showsFullDetail(CarteTestAccess::mapView(*again)));
+    QVERIFY(showsFullDetail(again->findChild<MapView *>()));
 }
 
 void TestCarte::blockingPackageLeavesThePortalResponsive_data()
@@ -360,7 +362,7 @@ void TestCarte::blockingPackageLeavesThePortalResponsive()
         QVERIFY(QFile::copy(builtTilePackagePath(), package));
     else
         QVERIFY(makeFifo());
-    auto tiles = PackageTileSourceTestAccess::at(package);
+    auto tiles = std::make_unique<PackageTileSource>(package, QByteArray(), 0, PackageTileSource::Options());
 
     int beats = 0;
     QTimer heartbeat;
@@ -375,7 +377,7 @@ void TestCarte::blockingPackageLeavesThePortalResponsive()
     m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte du Valmorin", u"images/carteKTVS-REVUA3.png"});
     QVERIFY(showWithBody(m_window.get(), {800, 600}));
     m_window->push(new Carte(*m_card, *tiles));
-    MapView *view = CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top()));
+    MapView *view = static_cast<Carte *>(m_window->top())->findChild<MapView *>();
 
     if (openFirst) {
         QTRY_VERIFY(showsFullDetail(view));
@@ -386,15 +388,15 @@ void TestCarte::blockingPackageLeavesThePortalResponsive()
             QTest::keyClick(view, Qt::Key_Plus);
         const QString map = m_card->imagePath.toString();
         const MapPyramid pyramid = *tiles->pyramid(map);
-        const MapViewport &viewport = MapViewTestAccess::viewport(*view);
+        const MapViewport &viewport = view->viewport();
         const QList<TileKey> visible = viewport.visibleTiles(pyramid, map, viewport.level(pyramid));
         QTRY_VERIFY(std::any_of(visible.cbegin(), visible.cend(), [&](const TileKey &key) {
-            return PackageTileSourceTestAccess::waitsForRetry(*tiles, key);
+            return tiles->waitsForRetry(key);
         }));
         QVERIFY(!showsFullDetail(view));
     } else {
         QTRY_VERIFY(tiles->knowsMaps());
-        QVERIFY(MapViewTestAccess::imageRect(*view).isEmpty());
+        QVERIFY(view->imageRect().isEmpty());
     }
     const int before = beats;
     QTRY_VERIFY(beats >= before + 3);

@@ -10,13 +10,13 @@
 // (CTest runs it a second time with QT_SCALE_FACTOR=2).
 
 #include "app/KorivPortal.h"
-#include "support/PortalTestKit.h"
-#include "maps/Carte_p.h"
-#include "maps/ListCartes_p.h"
 #include "catalogue/MapCatalogue.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
 #include "maps/MapListView.h"
-#include "maps/MapView_p.h"
-#include "tiles/PackageTileSource_p.h"
+#include "maps/MapView.h"
+#include "support/PortalTestKit.h"
+#include "tiles/PackageTileSource.h"
 #include "ui/PageStack.h"
 
 #include <QSignalSpy>
@@ -106,11 +106,11 @@ void TestFullDetail::initTestCase()
 void TestFullDetail::init()
 {
     // The tile source as the portal makes it, over the package beside the test.
-    m_tiles = PackageTileSourceTestAccess::built({});
+    m_tiles = std::make_unique<PackageTileSource>();
     connect(m_tiles.get(), &TileSource::tileReady, this, [this](const TileKey &key) { m_announced.insert(key); });
     m_window = createMainWindow(m_portal.emplace().build());
     m_window->push(new ListCartes(*m_tiles));
-    m_list = ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->top()));
+    m_list = static_cast<ListCartes *>(m_window->top())->findChild<MapListView *>();
 }
 
 void TestFullDetail::cleanup()
@@ -127,7 +127,7 @@ void TestFullDetail::restOn(int row)
 {
     QSignalSpy ready(m_tiles.get(), &TileSource::tileReady);
     QTest::mouseMove(m_list->viewport(), m_list->visualRect(m_list->model()->index(row, 0)).center());
-    QVERIFY(QTest::qWaitFor([&] { return !ready.isEmpty() && PackageTileSourceTestAccess::isIdle(*m_tiles); },
+    QVERIFY(QTest::qWaitFor([&] { return !ready.isEmpty() && m_tiles->isIdle(); },
                             settleTimeoutMs));
 }
 
@@ -140,7 +140,7 @@ MapView *TestFullDetail::openRow(int row, bool restFirst)
     }
     QTest::mouseClick(m_list->viewport(), Qt::LeftButton, {}, m_list->visualRect(m_list->model()->index(row, 0)).center());
     auto *carte = qobject_cast<Carte *>(m_window->top());
-    return carte ? CarteTestAccess::mapView(*carte) : nullptr;
+    return carte ? carte->findChild<MapView *>() : nullptr;
 }
 
 void TestFullDetail::zoomNotch(MapView *view, int notches, QPoint at)
@@ -160,13 +160,13 @@ void TestFullDetail::drag(MapView *view, QPoint from, QPoint to)
 
 bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QString *why, Check check)
 {
-    const auto idle = [this] { return PackageTileSourceTestAccess::isIdle(*m_tiles); };
+    const auto idle = [this] { return m_tiles->isIdle(); };
     // Idle, then once more after whatever the last results set off.
     const bool settled = QTest::qWaitFor(idle, settleTimeoutMs) && (QCoreApplication::processEvents(), true)
         && QTest::qWaitFor(idle, settleTimeoutMs);
 
-    const MapViewport &viewport = MapViewTestAccess::viewport(*view);
-    const QString map = CarteTestAccess::card(*static_cast<Carte *>(m_window->top())).imagePath.toString();
+    const MapViewport &viewport = view->viewport();
+    const QString map = static_cast<Carte *>(m_window->top())->card().imagePath.toString();
     const MapPyramid pyramid = *m_tiles->pyramid(map);
     const int level = viewport.level(pyramid);
     const QList<TileKey> visible = viewport.visibleTiles(pyramid, map, level);
@@ -184,15 +184,16 @@ bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QSt
                .arg(settled ? "idle" : "still busy");
     bool drawn = true;
     if (check == Check::Repainted) {
-        MapViewTestAccess::PaintReport report;
-        MapViewTestAccess::onPainted(*view, [&report](const MapViewTestAccess::PaintReport &r) { report = r; });
+        MapView::PaintReport report;
+        const QMetaObject::Connection watch = QObject::connect(
+            view, &MapView::painted, view, [&report](const MapView::PaintReport &r) { report = r; });
         view->grab();
-        MapViewTestAccess::onPainted(*view, {});
+        QObject::disconnect(watch);
         drawn = report.tiles == visible.size() && report.level == level && report.standIns == 0 && report.blank == 0;
         *why += QStringLiteral("; repainted, %1 of %2 tiles of level %3 drawn from a coarser level and %4 blank")
                     .arg(report.standIns).arg(report.tiles).arg(report.level).arg(report.blank);
     }
-    return settled && !visible.isEmpty() && missing == 0 && drawn && MapViewTestAccess::hasAllTiles(*view);
+    return settled && !visible.isEmpty() && missing == 0 && drawn && view->hasAllTiles();
 }
 
 bool TestFullDetail::panAcross(MapView *view, QString *why)
@@ -202,7 +203,7 @@ bool TestFullDetail::panAcross(MapView *view, QString *why)
     // to the right and back to the left, a view-full lower each time.
     QTest::mouseDClick(view, Qt::LeftButton, {}, QPoint(2, 2));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(2, 2));  // QTest leaves the button down
-    const MapViewport &viewport = MapViewTestAccess::viewport(*view);
+    const MapViewport &viewport = view->viewport();
     if (viewport.isDefault()) {
         *why = QStringLiteral("the double click did not zoom");
         return false;
@@ -290,7 +291,7 @@ void TestFullDetail::everyViewEndsAtFullDetail()
     QCOMPARE(view->size(), body);
     QVERIFY2(settlesAtFullDetail(view, QStringLiteral("the default view"), &why), qPrintable(why));
 
-    const MapViewport &viewport = MapViewTestAccess::viewport(*view);
+    const MapViewport &viewport = view->viewport();
     const QPoint pointer(view->width() / 3, view->height() / 3);
     switch (path) {
     case Path::Cold:

@@ -1,9 +1,10 @@
 #include "app/KorivPortal.h"
-#include "maps/Carte_p.h"
-#include "maps/ListCartes_p.h"
 #include "catalogue/MapCatalogue.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
 #include "maps/MapListView.h"
 #include "maps/MapRowDelegate.h"
+#include "maps/MapView.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
@@ -76,7 +77,7 @@ private:
     void clickRow(int row, Spot spot, Qt::MouseButton button = Qt::LeftButton);
     void clickBack() { QVERIFY(koriv::clickBack(m_window.get())); }
     bool ringAt(int row) const;
-    MapListView *list() const { return ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->entryAt(1))); }
+    MapListView *list() const { return static_cast<ListCartes *>(m_window->entryAt(1))->findChild<MapListView *>(); }
     Carte *openedMap() const { return qobject_cast<Carte *>(m_window->top()); }
 
     std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
@@ -175,14 +176,14 @@ void TestListCartes::clickAnywhereOnARowOpensItsMap()
     QCOMPARE(m_window->depth(), 3);
     Carte *carte = openedMap();
     QVERIFY(carte);
-    QCOMPARE(&CarteTestAccess::card(*carte), &mapCatalogue[row]);
+    QCOMPARE(&carte->card(), &mapCatalogue[row]);
     QCOMPARE(pageTitle(*carte->topBar())->text(), rowText);
     QVERIFY(!(pageTitle(*carte->topBar())->alignment() & Qt::AlignHCenter));
     QVERIFY(backButton(*carte->topBar()));
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     if (row == valmorinRow()) {
         QCOMPARE(pageTitle(*carte->topBar())->text(), QStringLiteral("Carte du Valmorin"));
-        QCOMPARE(CarteTestAccess::card(*carte).imagePath, u"images/carteKTVS-REVUA3.png");
+        QCOMPARE(carte->card().imagePath, u"images/carteKTVS-REVUA3.png");
     }
 }
 
@@ -227,7 +228,7 @@ void TestListCartes::keyboardOpensTheCurrentRow()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), key);
     QCOMPARE(m_window->depth(), 3);
-    QCOMPARE(&CarteTestAccess::card(*openedMap()), &mapCatalogue[qMin(downs, lastRow)]);
+    QCOMPARE(&openedMap()->card(), &mapCatalogue[qMin(downs, lastRow)]);
 }
 
 bool TestListCartes::ringAt(int row) const
@@ -273,7 +274,7 @@ void TestListCartes::backFromAMapShowsTheRingIfTheMapWasOpenedFromTheKeyboard()
         clickRow(1, Spot::Title);
     }
     QCOMPARE(m_window->depth(), 3);
-    QCOMPARE(&CarteTestAccess::card(*openedMap()), &mapCatalogue[1]);
+    QCOMPARE(&openedMap()->card(), &mapCatalogue[1]);
     // Back by a click in both cases: how the map was opened decides.
     QToolButton *back = backButton(*openedMap()->topBar());
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, back->mapTo(m_window.get(), back->rect().center()));
@@ -325,7 +326,7 @@ void TestListCartes::backFromAMapShowsTheListAsItWasLeft()
     const int row = list()->indexAt(QPoint(20, 150)).row();
     QVERIFY(row > 0);
     clickRow(row, Spot::Title);
-    QCOMPARE(&CarteTestAccess::card(*openedMap()), &mapCatalogue[row]);
+    QCOMPARE(&openedMap()->card(), &mapCatalogue[row]);
     clickBack();
     QCOMPARE(m_window->depth(), 2);
     QVERIFY(list()->isVisible());
@@ -355,7 +356,7 @@ void TestListCartes::aCoveredListNoLongerAsksAhead()
     for (const KtvsCardData &card : mapCatalogue)
         tiles.addSolidMap(card.imagePath.toString(), {3000, 2000});
     m_window->push(new ListCartes(tiles));
-    auto *rows = ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->top()));
+    auto *rows = static_cast<ListCartes *>(m_window->top())->findChild<MapListView *>();
     const auto rowCentre = [rows](int row) { return rows->visualRect(rows->model()->index(row, 0)).center(); };
 
     // Resting on the first row asks ahead for its map; then the second row is clicked.

@@ -1,18 +1,23 @@
 #include "app/KorivPortal.h"
+#include "catalogue/MapCatalogue.h"
+#include "maps/Carte.h"
+#include "maps/MapOverview.h"
+#include "maps/MapView.h"
+#include "maps/MapZoomControl.h"
+#include "support/MapPageFixture.h"
 #include "support/MapPointAt.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
-#include "maps/Carte_p.h"
-#include "catalogue/MapCatalogue.h"
-#include "maps/MapView_p.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
 
 #include <QAccessible>
+#include <QLabel>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QScreen>
 #include <QTest>
+#include <QToolButton>
 
 #include <optional>
 
@@ -52,17 +57,6 @@ QPointF centreOfView(const MapViewport &viewport)
     return mapPointAt(viewport, natural, centre);
 }
 
-// What the window shows of `widget`: its part of the window's backing store.
-QImage onScreen(QWidget *widget)
-{
-    QWidget *window = widget->window();
-    const QPoint at = widget->mapTo(window, QPoint(0, 0));
-    return window->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 bool near(QPointF a, QPointF b, qreal tolerance)
 {
     return qAbs(a.x() - b.x()) <= tolerance && qAbs(a.y() - b.y()) <= tolerance;
@@ -72,7 +66,7 @@ bool near(QPointF a, QPointF b, qreal tolerance)
 
 Q_DECLARE_METATYPE(Gesture)
 
-class TestMapControls : public QObject
+class TestMapControls : public QObject, private MapPageFixture
 {
     Q_OBJECT
 
@@ -96,45 +90,24 @@ private slots:
     void aPointIsShownAtFullSize();
 
 private:
-    MapView *openMap();
     // Zooms from the default view to `percent` with a pinch about the centre;
     // 0 leaves the default view.
     void startAt(int percent);
     void perform(Gesture gesture);
-    MapViewport viewport() const { return MapViewTestAccess::viewport(*m_view); }
-    MapZoomControl *control() const { return MapViewTestAccess::zoomControl(*m_view); }
-    MapOverview *overview() const { return MapViewTestAccess::overview(*m_view); }
+    MapViewport viewport() const { return m_view->viewport(); }
+    MapZoomControl *control() const { return m_view->findChild<MapZoomControl *>("mapZoomControl"); }
+    MapOverview *overview() const { return m_view->findChild<MapOverview *>("mapOverview"); }
     bool mapKnown() const { return !viewport().mapRect().isEmpty(); }
-
-    std::unique_ptr<ScriptedTileSource> m_tiles;
-    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
-    std::unique_ptr<PageStack> m_window;
-    std::unique_ptr<KtvsCardData> m_card;
-    MapView *m_view = nullptr;
 };
 
 void TestMapControls::init()
 {
-    m_tiles = std::make_unique<ScriptedTileSource>();
-    m_tiles->addSolidMap(mapPath, natural);
-    m_tiles->setAutoDeliver(true);
-    m_window = createMainWindow(m_portal.emplace().build());
-    QVERIFY(showWithBody(m_window.get(), body));
-    m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte d'essai", mapPath});
+    setUp(mapPath, natural, body);
 }
 
 void TestMapControls::cleanup()
 {
-    m_view = nullptr;
-    m_window.reset();
-    m_tiles.reset();
-}
-
-MapView *TestMapControls::openMap()
-{
-    m_window->push(new Carte(*m_card, *m_tiles));
-    m_view = CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top()));
-    return m_view;
+    tearDown();
 }
 
 void TestMapControls::startAt(int percent)
@@ -156,7 +129,7 @@ void TestMapControls::perform(Gesture gesture)
         QApplication::sendEvent(m_view, &event);
     };
     const auto button = [this](int index) {
-        QToolButton *button = MapViewTestAccess::zoomButtons(*control()).at(index);
+        QToolButton *button = zoomButtons(control()).at(index);
         QVERIFY(button->isVisible());
         clickOn(m_window.get(), button);
     };
@@ -218,7 +191,7 @@ void TestMapControls::zoomKeysLandOnTheExpectedLevel()
     QFETCH(bool, anchored);
 
     openMap();
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
     startAt(start);
     QCOMPARE(viewport().zoomPercent(), start == 0 ? 33 : start);
     const QPointF before = centreOfView(viewport());
@@ -251,7 +224,7 @@ void TestMapControls::homeAndEndReachTheTopAndBottomOfTheSheet()
     QFETCH(QRectF, map);
 
     openMap();
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
     startAt(start);
     if (key == Qt::Key_Home)
         QTest::keyClick(m_view, Qt::Key_End);
@@ -267,17 +240,17 @@ void TestMapControls::zoomControlShowsWhileZoomedAndIsReachedWithTab()
 
     perform(Gesture::One);
     QVERIFY(control()->isVisible());
-    QCOMPARE(MapViewTestAccess::zoomLevel(*control())->text(), QStringLiteral("100\u00A0%"));
+    QCOMPARE(control()->findChild<QLabel *>("zoomLevel")->text(), QStringLiteral("100\u00A0%"));
     // In the bottom right corner, whole, over the map.
     const QRect corner = control()->geometry();
     QVERIFY(m_view->rect().contains(corner));
     QVERIFY(corner.right() > body.width() - 40 && corner.bottom() > body.height() - 40);
     perform(Gesture::Plus);
-    QCOMPARE(MapViewTestAccess::zoomLevel(*control())->text(), QStringLiteral("125\u00A0%"));
+    QCOMPARE(control()->findChild<QLabel *>("zoomLevel")->text(), QStringLiteral("125\u00A0%"));
 
     // Screen readers hear each button by name.
     QStringList names;
-    for (QToolButton *button : MapViewTestAccess::zoomButtons(*control()))
+    for (QToolButton *button : zoomButtons(control()))
         names << QAccessible::queryAccessibleInterface(button)->text(QAccessible::Name);
     QCOMPARE(names, (QStringList{u"Zoom arrière"_qs, u"Zoom avant"_qs, u"Toute la carte"_qs}));
 
@@ -289,11 +262,11 @@ void TestMapControls::zoomControlShowsWhileZoomedAndIsReachedWithTab()
         reached << QApplication::focusWidget();
     }
     // From the map to the buttons in their order, then to the overview.
-    const QList<QToolButton *> buttons = MapViewTestAccess::zoomButtons(*control());
+    const QList<QToolButton *> buttons = zoomButtons(control());
     QCOMPARE(reached.mid(0, 4), (QList<QWidget *>{buttons.at(0), buttons.at(1), buttons.at(2), overview()}));
 
     // Space on the focused button zooms out; Escape there goes on to the map.
-    QToolButton *zoomOut = MapViewTestAccess::zoomButtons(*control()).at(0);
+    QToolButton *zoomOut = zoomButtons(control()).at(0);
     zoomOut->setFocus(Qt::TabFocusReason);
     QTest::keyClick(zoomOut, Qt::Key_Space);
     QCOMPARE(viewport().zoomPercent(), 100);
@@ -358,12 +331,12 @@ void TestMapControls::overviewMovesTheView()
     QFETCH(QPointF, atCentre);
 
     openMap();
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
     perform(Gesture::One);
     QVERIFY2(near(centreOfView(viewport()), {1500, 1200}, 1),
              qPrintable(QStringLiteral("(%1, %2)").arg(centreOfView(viewport()).x()).arg(centreOfView(viewport()).y())));
     QTRY_VERIFY(overview()->isVisible());
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
 
     // The sheet's picture as drawn: whatever is not the overview's frame.
     const QImage drawn = overview()->grab().toImage();
@@ -394,7 +367,7 @@ void TestMapControls::overviewMovesTheView()
     QCOMPARE(viewport().zoomPercent(), 100);
 
     // The overview outlines the part now in view.
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
     // Inside the frame, which shows the focus ring in the keyboard's rows.
     const QImage after = overview()->grab().toImage().copy(picture);
     const QRect outline = boxWhere(after, [](QRgb p) { return sameColour(p, theme::focusRing, 8); })
@@ -417,9 +390,9 @@ void TestMapControls::overviewMovesTheView()
 void TestMapControls::overviewIsTheCoarsestTileAlreadyAsked()
 {
     openMap();
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
     perform(Gesture::One);
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
     QVERIFY(overview()->isVisible());
     const QImage drawn = overview()->grab().toImage();
     QVERIFY(sameColour(drawn.pixel(drawn.width() / 2, drawn.height() - 10), ScriptedTileSource::levelColour(coarsest)));
@@ -446,10 +419,10 @@ void TestMapControls::overviewOnScreenFollowsAPan()
     QFETCH(QList<QPoint>, drags);
 
     openMap();
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
     perform(Gesture::One);
     QTRY_VERIFY(overview()->isVisible());
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
     QPoint at = centre;
     QTest::mousePress(m_view, Qt::LeftButton, {}, at);
     for (const QPoint &drag : std::as_const(drags)) {
@@ -458,7 +431,7 @@ void TestMapControls::overviewOnScreenFollowsAPan()
         QCoreApplication::processEvents();
     }
     QTest::mouseRelease(m_view, Qt::LeftButton, {}, at);
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
     QCoreApplication::processEvents();
     const QImage whole = overview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(onScreen(overview()), whole);
@@ -497,7 +470,7 @@ void TestMapControls::aPointIsShownAtFullSize()
     QVERIFY(near(centreOfView(viewport()), atCentre, 0.01));
     QVERIFY(near(m_view->viewPointOf(atCentre), centre, 0.01));
     QVERIFY(control()->isVisible());
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*m_view));
+    QTRY_VERIFY(m_view->hasAllTiles());
 }
 
 QTEST_MAIN(TestMapControls)

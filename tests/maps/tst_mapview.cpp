@@ -1,18 +1,19 @@
 #include "app/KorivPortal.h"
+#include "catalogue/MapCatalogue.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
+#include "maps/MapListView.h"
+#include "maps/MapView.h"
+#include "support/MapPageFixture.h"
 #include "support/MapPointAt.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
-#include "maps/Carte_p.h"
-#include "maps/ListCartes_p.h"
-#include "catalogue/MapCatalogue.h"
-#include "maps/MapListView.h"
-#include "maps/MapView_p.h"
 #include "ui/PageStack.h"
 #include "ui/Theme.h"
 
 #include <QAccessible>
-#include <QPainter>
 #include <QNativeGestureEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTest>
@@ -69,17 +70,6 @@ QImage blockMap(QSize size)
     return image;
 }
 
-// What the window shows of `widget`: its part of the window's backing store.
-QImage onScreen(QWidget *widget)
-{
-    QWidget *window = widget->window();
-    const QPoint at = widget->mapTo(window, QPoint(0, 0));
-    return window->screen()
-        ->grabWindow(window->winId(), at.x(), at.y(), widget->width(), widget->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
-}
-
 // The largest difference of one colour channel between two images of one size.
 int largestDifference(const QImage &a, const QImage &b)
 {
@@ -101,7 +91,7 @@ int largestDifference(const QImage &a, const QImage &b)
 
 Q_DECLARE_METATYPE(Gesture)
 
-class TestMapView : public QObject
+class TestMapView : public QObject, private MapPageFixture
 {
     Q_OBJECT
 
@@ -127,39 +117,18 @@ private slots:
     void panningMovesWhatIsDrawnExactly();
 
 private:
-    MapView *openMap();
     void perform(MapView *view, Gesture gesture, QPoint at);
-    MapViewport viewport() const { return MapViewTestAccess::viewport(*m_view); }
-
-    std::unique_ptr<ScriptedTileSource> m_tiles;
-    std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
-    std::unique_ptr<PageStack> m_window;
-    std::unique_ptr<KtvsCardData> m_card;
-    MapView *m_view = nullptr;
+    MapViewport viewport() const { return m_view->viewport(); }
 };
 
 void TestMapView::init()
 {
-    m_tiles = std::make_unique<ScriptedTileSource>();
-    m_tiles->addSolidMap(mapPath, natural);
-    m_tiles->setAutoDeliver(true);
-    m_window = createMainWindow(m_portal.emplace().build());
-    QVERIFY(showWithBody(m_window.get(), body));
-    m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte d'essai", mapPath});
+    setUp(mapPath, natural, body);
 }
 
 void TestMapView::cleanup()
 {
-    m_view = nullptr;
-    m_window.reset();
-    m_tiles.reset();
-}
-
-MapView *TestMapView::openMap()
-{
-    m_window->push(new Carte(*m_card, *m_tiles));
-    m_view = CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top()));
-    return m_view;
+    tearDown();
 }
 
 void TestMapView::perform(MapView *view, Gesture gesture, QPoint at)
@@ -245,12 +214,12 @@ void TestMapView::zoomGestures()
     QFETCH(bool, anchored);
 
     MapView *view = openMap();
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    QTRY_VERIFY(view->hasAllTiles());
     if (zoomedFirst) {
         perform(view, Gesture::Plus, centre);
         QVERIFY(!viewport().isDefault());
     }
-    const QRect before = MapViewTestAccess::imageRect(*view);
+    const QRect before = view->imageRect();
     const QPointF anchor = mapPointAt(viewport(), natural, at);
     perform(view, gesture, at);
 
@@ -259,9 +228,9 @@ void TestMapView::zoomGestures()
     QCOMPARE(view->cursor().shape(), cursor);
     QCOMPARE(m_window->depth(), 2);
     if (isDefault) {
-        QCOMPARE(MapViewTestAccess::imageRect(*view), QRect(0, 0, 1000, 1333));
+        QCOMPARE(view->imageRect(), QRect(0, 0, 1000, 1333));
         if (!zoomedFirst)
-            QCOMPARE(MapViewTestAccess::imageRect(*view), before);
+            QCOMPARE(view->imageRect(), before);
     } else if (anchored) {
         // The map point under the pointer (or the centre, for keys) stays there.
         const QPointF now = mapPointAt(viewport(), natural, at);
@@ -323,8 +292,8 @@ void TestMapView::coarseTilesStandInUntilTheFineOnesArrive()
 {
     m_tiles->setAutoDeliver(false);
     MapView *view = openMap();
-    MapViewTestAccess::PaintReport last;
-    MapViewTestAccess::onPainted(*view, [&last](const MapViewTestAccess::PaintReport &report) { last = report; });
+    MapView::PaintReport last;
+    QObject::connect(view, &MapView::painted, view, [&last](const MapView::PaintReport &report) { last = report; });
     const auto colourAt = [view](QPoint at) { return view->grab().toImage().pixel(at); };
 
     // The single tile of the coarsest level is asked for first, then the
@@ -350,7 +319,7 @@ void TestMapView::coarseTilesStandInUntilTheFineOnesArrive()
     m_tiles->deliverAll();
     for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
         QVERIFY(sameColour(colourAt(at), ScriptedTileSource::levelColour(1)));
-    QVERIFY(MapViewTestAccess::hasAllTiles(*view));
+    QVERIFY(view->hasAllTiles());
 
     // Zooming in: the level at hand stands in at once, never a blank area.
     perform(view, Gesture::DoubleClick, centre);
@@ -381,11 +350,11 @@ void TestMapView::standInsShowTheCoarserTileInItsPlace()
     m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte en blocs", path});
     m_tiles->setAutoDeliver(false);
     MapView *view = openMap();
-    MapViewTestAccess::PaintReport last;
-    MapViewTestAccess::onPainted(*view, [&last](const MapViewTestAccess::PaintReport &report) { last = report; });
+    MapView::PaintReport last;
+    QObject::connect(view, &MapView::painted, view, [&last](const MapView::PaintReport &report) { last = report; });
     if (zoomIn) {
         m_tiles->deliverAll();
-        QVERIFY(MapViewTestAccess::hasAllTiles(*view));
+        QVERIFY(view->hasAllTiles());
         perform(view, Gesture::DoubleClick, centre);
     } else {
         QCOMPARE(m_tiles->deliverLevel(4), 1);
@@ -431,7 +400,7 @@ void TestMapView::aFailedTileLeavesItsAreaEmptyAndTheRestWorks()
     // Not asked for again, and the rest of the map still zooms.
     QVERIFY(!m_tiles->pending().contains(broken));
     perform(view, Gesture::DoubleClick, centre);
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    QTRY_VERIFY(view->hasAllTiles());
     QVERIFY(sameColour(view->grab().toImage().pixel(centre), ScriptedTileSource::levelColour(0)));
 }
 
@@ -449,13 +418,13 @@ void TestMapView::aTileGoneFromTheSourceIsAskedForAgain()
     MapView *view = openMap();
     m_tiles->deliverAll();
     if (paintedFirst)
-        QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+        QTRY_VERIFY(view->hasAllTiles());
     // Every tile leaves the source; the view's next paint finds them gone.
     m_tiles->clearCache();
     m_tiles->setAutoDeliver(true);
     if (paintedFirst)
         view->update();
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    QTRY_VERIFY(view->hasAllTiles());
     const QImage shot = view->grab().toImage();
     for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
         QVERIFY(sameColour(shot.pixel(at), ScriptedTileSource::levelColour(1)));
@@ -471,11 +440,11 @@ void TestMapView::goingBackAndReopeningStartsAtTheDefaultView()
     const int valmorinRow = int(valmorin - mapCatalogue.begin());
     m_tiles->addSolidMap(valmorin->imagePath.toString(), {4961, 3508});
     m_window->push(new ListCartes(*m_tiles));
-    auto *list = ListCartesTestAccess::list(*static_cast<ListCartes *>(m_window->top()));
+    auto *list = static_cast<ListCartes *>(m_window->top())->findChild<MapListView *>();
     const auto openRow = [&] {
         const QRect row = list->visualRect(list->model()->index(valmorinRow, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
-        m_view = CarteTestAccess::mapView(*static_cast<Carte *>(m_window->top()));
+        m_view = static_cast<Carte *>(m_window->top())->findChild<MapView *>();
     };
     openRow();
     QCOMPARE(m_window->depth(), 3);
@@ -488,7 +457,7 @@ void TestMapView::goingBackAndReopeningStartsAtTheDefaultView()
     openRow();
     QVERIFY(viewport().isDefault());
     QCOMPARE(m_view->accessibleDescription(), QStringLiteral("Ajustée à la largeur"));
-    QTRY_COMPARE(MapViewTestAccess::imageRect(*m_view), QRect(0, 0, 1000, 707));
+    QTRY_COMPARE(m_view->imageRect(), QRect(0, 0, 1000, 707));
 }
 
 void TestMapView::screenReadersHearTheView()
@@ -513,10 +482,10 @@ void TestMapView::screenReadersHearTheView()
 void TestMapView::zoomIndicatorShowsThenFades()
 {
     MapView *view = openMap();
-    QCOMPARE(MapViewTestAccess::indicatorOpacity(*view), 0.0);
+    QCOMPARE(view->indicatorOpacity(), 0.0);
     perform(view, Gesture::Plus, centre);
-    QCOMPARE(MapViewTestAccess::indicatorOpacity(*view), 1.0);
-    QTRY_COMPARE_WITH_TIMEOUT(MapViewTestAccess::indicatorOpacity(*view), 0.0, 3000);
+    QCOMPARE(view->indicatorOpacity(), 1.0);
+    QTRY_COMPARE_WITH_TIMEOUT(view->indicatorOpacity(), 0.0, 3000);
 }
 
 void TestMapView::panningMovesWhatIsDrawnExactly_data()
@@ -545,12 +514,12 @@ void TestMapView::panningMovesWhatIsDrawnExactly()
     m_tiles->addImageMap(path, detailedMap({2400, 1800}));
     m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte détaillée", path});
     MapView *view = openMap();
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    QTRY_VERIFY(view->hasAllTiles());
     for (int n = 0; n < notches; ++n)
         perform(view, Gesture::CtrlWheelUp, centre);
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    QTRY_VERIFY(view->hasAllTiles());
     if (!withIndicator)
-        QTRY_COMPARE_WITH_TIMEOUT(MapViewTestAccess::indicatorOpacity(*view), 0.0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(view->indicatorOpacity(), 0.0, 3000);
 
     // Each move shows what a whole repaint of the view shows, give or take
     // one level where smooth scaling clipped to a strip rounds an edge pixel.
@@ -560,10 +529,10 @@ void TestMapView::panningMovesWhatIsDrawnExactly()
     for (const QPoint move : moves) {
         at += move;
         QTest::mouseMove(view, at);
-        QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+        QTRY_VERIFY(view->hasAllTiles());
         QCoreApplication::processEvents();
         // While the indicator holds, nothing but the moves repaints the view.
-        if (withIndicator && MapViewTestAccess::indicatorOpacity(*view) < 1.0)
+        if (withIndicator && view->indicatorOpacity() < 1.0)
             QSKIP("the moves took longer than the zoom indicator's hold");
         const QImage whole = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int difference = largestDifference(onScreen(view), whole);

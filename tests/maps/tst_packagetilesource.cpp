@@ -8,7 +8,8 @@
 #include "PlacesFile.h"
 #include "PyramidWriter.h"
 #include "catalogue/MapCatalogue.h"
-#include "tiles/PackageTileSource_p.h"
+#include "support/WaitForMaps.h"
+#include "tiles/PackageTileSource.h"
 #include "tiles/TileCodec.h"
 #include "tiles/TileMemory.h"
 #include "tiles/TilePackageFormat.h"
@@ -324,22 +325,22 @@ void TestPackageTileSource::init()
 
 std::unique_ptr<PackageTileSource> TestPackageTileSource::sourceFor(const QString &path, qint64 cacheBytes)
 {
-    PackageTileSourceTestAccess::Options options;
+    PackageTileSource::Options options;
     options.cacheBytes = cacheBytes;
     options.decoders = 1;  // one at a time: decoded in the order they are taken
-    auto source = PackageTileSourceTestAccess::at(path, options);
-    PackageTileSourceTestAccess::waitForMaps(*source);
+    auto source = std::make_unique<PackageTileSource>(path, QByteArray(), 0, options);
+    waitForMaps(*source);
     return source;
 }
 
 std::unique_ptr<PackageTileSource> TestPackageTileSource::retryingSource(const QString &path,
                                                                          std::shared_ptr<ReadCount> reads)
 {
-    PackageTileSourceTestAccess::Options options;
+    PackageTileSource::Options options;
     options.decoders = 1;
     options.retryMs = 5;
     options.beforeRead = [reads = std::move(reads)](const TileKey &key) { reads->add(key); };
-    return PackageTileSourceTestAccess::at(path, options);
+    return std::make_unique<PackageTileSource>(path, QByteArray(), 0, options);
 }
 
 void TestPackageTileSource::pyramidDescribesTheMap()
@@ -409,14 +410,14 @@ void TestPackageTileSource::abandonedRequestsGetNothing()
     // The decoder held in its first read until the request is abandoned,
     // however fast it runs.
     const auto held = std::make_shared<QSemaphore>();
-    PackageTileSourceTestAccess::Options options;
+    PackageTileSource::Options options;
     options.decoders = 1;
     options.beforeRead = [held, first = std::make_shared<std::atomic_bool>(true)](const TileKey &) {
         if (first->exchange(false))
             held->acquire();
     };
-    const auto source = PackageTileSourceTestAccess::at(m_path, options);
-    PackageTileSourceTestAccess::waitForMaps(*source);
+    const auto source = std::make_unique<PackageTileSource>(m_path, QByteArray(), 0, options);
+    waitForMaps(*source);
     QSignalSpy ready(source.get(), &TileSource::tileReady);
     QSignalSpy failed(source.get(), &TileSource::tileFailed);
     QList<TileKey> abandoned;
@@ -500,7 +501,7 @@ void TestPackageTileSource::wantedTilesStayWhateverTheBudget()
         ready.clear();
         source->request(&view, keys);
         QTRY_COMPARE(announced(), QSet<TileKey>(keys.cbegin(), keys.cend()));
-        QVERIFY(PackageTileSourceTestAccess::isIdle(*source));
+        QVERIFY(source->isIdle());
         for (const TileKey &k : keys)
             QVERIFY2(!source->tile(k).isNull(), qPrintable(QStringLiteral("tile %1/%2/%3 is gone")
                                                                .arg(k.level).arg(k.column).arg(k.row)));
@@ -699,7 +700,7 @@ void TestPackageTileSource::passingFailureEndsAtFullDetail()
     QFETCH(QString, reason);
     const auto reads = std::make_shared<ReadCount>();
     const auto source = retryingSource(m_path, reads);
-    PackageTileSourceTestAccess::waitForMaps(*source);
+    waitForMaps(*source);
     QVERIFY(source->pyramid(mapName));
     const QByteArray pristine = contents(m_path);
 
@@ -731,7 +732,7 @@ void TestPackageTileSource::passingFailureEndsAtFullDetail()
     // Tried again and again, warned of once, and neither announced ready nor
     // failed for good.
     for (const TileKey &k : wanted)
-        QTRY_VERIFY(reads->of(k) >= 3 && PackageTileSourceTestAccess::waitsForRetry(*source, k));
+        QTRY_VERIFY(reads->of(k) >= 3 && source->waitsForRetry(k));
 #ifdef Q_OS_UNIX
     usedUp.reset();
 #endif
@@ -754,7 +755,7 @@ void TestPackageTileSource::passingFailureEndsAtFullDetail()
     QVERIFY(failed.isEmpty());
     for (const TileKey &k : wanted) {
         QVERIFY(!source->tile(k).isNull());
-        QVERIFY(!PackageTileSourceTestAccess::waitsForRetry(*source, k));
+        QVERIFY(!source->waitsForRetry(k));
     }
 }
 
@@ -780,7 +781,7 @@ void TestPackageTileSource::blockingPackageHoldsNoCaller()
         QSemaphore open;
     };
     const auto gate = std::make_shared<Gate>();
-    PackageTileSourceTestAccess::Options options;
+    PackageTileSource::Options options;
     options.decoders = 1;
     if (block == Block::ReadNeverReturns)
         options.beforeRead = [gate](const TileKey &) { gate->entered.release(); gate->open.acquire(); };
@@ -788,7 +789,7 @@ void TestPackageTileSource::blockingPackageHoldsNoCaller()
     if (block == Block::FifoBeforeOpen)
         QVERIFY(makeFifo(m_path));
 #endif
-    auto source = PackageTileSourceTestAccess::at(m_path, options);
+    auto source = std::make_unique<PackageTileSource>(m_path, QByteArray(), 0, options);
     const QRegularExpression notRegular("the map package .* is not a regular file");
 
     if (block == Block::FifoBeforeOpen) {
@@ -797,7 +798,7 @@ void TestPackageTileSource::blockingPackageHoldsNoCaller()
         QTRY_VERIFY(source->knowsMaps());
         QVERIFY(!source->pyramid(mapName));
     } else {
-        PackageTileSourceTestAccess::waitForMaps(*source);
+        waitForMaps(*source);
         QVERIFY(source->pyramid(mapName));
         QObject view;
 #ifdef Q_OS_UNIX
@@ -811,7 +812,7 @@ void TestPackageTileSource::blockingPackageHoldsNoCaller()
             QVERIFY(gate->entered.tryAcquire(1, 30000));
             QTest::ignoreMessage(QtWarningMsg, "a map tile decoder did not end; left behind");
         } else {
-            QTRY_VERIFY(PackageTileSourceTestAccess::waitsForRetry(*source, key(0, 1, 1)));
+            QTRY_VERIFY(source->waitsForRetry(key(0, 1, 1)));
         }
     }
     source.reset();
@@ -823,7 +824,7 @@ void TestPackageTileSource::builtPackageHoldsTheCatalogue()
 {
     // The package built with the portal, beside the test as beside the portal.
     PackageTileSource built;
-    PackageTileSourceTestAccess::waitForMaps(built);
+    waitForMaps(built);
     for (const KtvsCardData &card : mapCatalogue) {
         const auto pyramid = built.pyramid(card.imagePath.toString());
         QVERIFY2(pyramid && !pyramid->natural.isEmpty(), qPrintable(card.imagePath.toString()));
@@ -927,8 +928,8 @@ void TestPackageTileSource::placesReachTheSource()
     const QString package = dir.filePath(QStringLiteral("places.pak"));
     PyramidWriter writer(package, tileSize);
     QVERIFY(writer.open(&error) && writer.add(mapName, image, &error, *places) && writer.finish(&error));
-    const auto source = PackageTileSourceTestAccess::at(package);
-    PackageTileSourceTestAccess::waitForMaps(*source);
+    const auto source = std::make_unique<PackageTileSource>(package, QByteArray(), 0, PackageTileSource::Options());
+    waitForMaps(*source);
     const QList<MapPlace> expected{{QStringLiteral("CHARENNE"), QStringLiteral("ville"), {999, 699}},
                                    {QStringLiteral("Lac de Gérvois"), QStringLiteral("lac"), {10, 21}}};
     QCOMPARE(source->places(mapName), expected);
@@ -944,7 +945,7 @@ void TestPackageTileSource::builtPackageNamesThePlacesOfEachMap()
 {
     // The package built with the portal holds the places of each map's sidecar.
     PackageTileSource built;
-    PackageTileSourceTestAccess::waitForMaps(built);
+    waitForMaps(built);
     for (const KtvsCardData &card : mapCatalogue) {
         QString error;
         const auto sidecar = readPlacesFile(QStringLiteral(KORIV_SOURCE_DIR "/") + card.imagePath.toString(), &error);

@@ -5,12 +5,12 @@
 // few seconds. Screen readers are told the number of results.
 
 #include "app/KorivPortal.h"
-#include "maps/Carte_p.h"
-#include "maps/ListCartes_p.h"
 #include "catalogue/MapCatalogue.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
 #include "maps/MapListView.h"
-#include "maps/MapView_p.h"
-#include "maps/find/PlaceFinder_p.h"
+#include "maps/MapView.h"
+#include "maps/find/PlaceFinder.h"
 #include "maps/find/PlaceIndex.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
@@ -19,6 +19,8 @@
 
 #include <QAccessible>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 
 #include <optional>
@@ -190,8 +192,8 @@ PlaceFinder *TestPlaceFinder::start(Start how, const QString &text)
     QWidget *page = m_window->top();
     auto finderOfPage = [&]() -> PlaceFinder * {
         if (auto *carte = qobject_cast<Carte *>(page))
-            return CarteTestAccess::finder(*carte);
-        return ListCartesTestAccess::finder(*list);
+            return carte->findChild<PlaceFinder *>("placeFinder");
+        return list->findChild<PlaceFinder *>("placeFinder");
     };
     if (finderOfPage())
         return nullptr;  // none until asked for
@@ -216,7 +218,7 @@ PlaceFinder *TestPlaceFinder::start(Start how, const QString &text)
 MapView *TestPlaceFinder::topMapView() const
 {
     auto *carte = qobject_cast<Carte *>(m_window->top());
-    return carte ? CarteTestAccess::mapView(*carte) : nullptr;
+    return carte ? carte->findChild<MapView *>() : nullptr;
 }
 
 void TestPlaceFinder::opensTheMapCentredOnThePlace_data()
@@ -261,8 +263,8 @@ void TestPlaceFinder::opensTheMapCentredOnThePlace()
 
     PlaceFinder *finder = start(how, query);
     QVERIFY(finder);
-    QListWidget *results = PlaceFinderTestAccess::results(*finder);
-    QCOMPARE(PlaceFinderTestAccess::field(*finder)->text(), query);
+    QListWidget *results = finder->findChild<QListWidget *>("placeResults");
+    QCOMPARE(finder->findChild<QLineEdit *>("placeField")->text(), query);
     QCOMPARE(namesShown(results), shown);
     const int pagesBefore = m_window->depth();
 
@@ -289,17 +291,17 @@ void TestPlaceFinder::opensTheMapCentredOnThePlace()
     MapView *view = topMapView();
     QVERIFY(view);
     QCOMPARE(view->accessibleName(), mapTitle(map));
-    QVERIFY(QTest::qWaitFor([&] { return MapViewTestAccess::viewport(*view).zoomPercent() == 100; }));
-    const MapViewport &viewport = MapViewTestAccess::viewport(*view);
+    QVERIFY(QTest::qWaitFor([&] { return view->viewport().zoomPercent() == 100; }));
+    const MapViewport &viewport = view->viewport();
     const QPointF at = viewport.mapRect().topLeft() + QPointF(place) * viewport.scale();
     const QPointF expected = centred ? QRectF(view->rect()).center() : QPointF(place) * viewport.scale();
     QVERIFY2(QLineF(at, expected).length() <= 1.0,
              qPrintable(QStringLiteral("place at %1, %2 in the view, not %3, %4")
                             .arg(at.x()).arg(at.y()).arg(expected.x()).arg(expected.y())));
     // Marked there, then faded.
-    QCOMPARE(MapViewTestAccess::markerOpacity(*view), 1.0);
-    QVERIFY(QLineF(MapViewTestAccess::markerAt(*view), at).length() <= 1.0);
-    QVERIFY(QTest::qWaitFor([&] { return MapViewTestAccess::markerOpacity(*view) == 0; },
+    QCOMPARE(view->markerOpacity(), 1.0);
+    QVERIFY(QLineF(view->markerAt(), at).length() <= 1.0);
+    QVERIFY(QTest::qWaitFor([&] { return view->markerOpacity() == 0; },
                             PlaceMarker::holdMs + PlaceMarker::fadeMs + 2000));
     QVERIFY(view->hasFocus());
 }
@@ -311,8 +313,8 @@ void TestPlaceFinder::screenReadersHearTheResults()
 {
     PlaceFinder *finder = start(Start::CtrlFOnList, QStringLiteral("ch"));
     QVERIFY(finder);
-    QLabel *count = PlaceFinderTestAccess::count(*finder);
-    QLineEdit *field = PlaceFinderTestAccess::field(*finder);
+    QLabel *count = finder->findChild<QLabel *>("placeCount");
+    QLineEdit *field = finder->findChild<QLineEdit *>("placeField");
     auto heard = [&] {
         QAccessibleInterface *label = QAccessible::queryAccessibleInterface(count);
         QAccessibleInterface *edit = QAccessible::queryAccessibleInterface(field);
@@ -327,7 +329,7 @@ void TestPlaceFinder::screenReadersHearTheResults()
 
     field->clear();
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("gerv"));
-    QListWidget *results = PlaceFinderTestAccess::results(*finder);
+    QListWidget *results = finder->findChild<QListWidget *>("placeResults");
     QAccessibleInterface *list = QAccessible::queryAccessibleInterface(results);
     QVERIFY(list);
     QStringList rows;
@@ -351,11 +353,11 @@ void TestPlaceFinder::escapeOrAClickElsewhereClosesIt()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!finder->isVisible());
     QCOMPARE(QApplication::focusWidget(), view);
-    QVERIFY(MapViewTestAccess::viewport(*view).isDefault());
+    QVERIFY(view->viewport().isDefault());
     // Opened again, it still holds the query, ready to be typed over.
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(finder->isVisible());
-    QCOMPARE(PlaceFinderTestAccess::field(*finder)->selectedText(), QStringLiteral("char"));
+    QCOMPARE(finder->findChild<QLineEdit *>("placeField")->selectedText(), QStringLiteral("char"));
     // A click on the map, below the finder, puts it away.
     const QPoint below(view->width() / 2, view->height() - 20);
     QVERIFY(!finder->geometry().contains(view->mapTo(finder->parentWidget(), below)));
@@ -372,8 +374,8 @@ void TestPlaceFinder::itsCardHidesTheMapUnderIt()
     QVERIFY(finder);
     const QImage shot = m_window->grab().toImage();
     const QRect card = QRect(finder->mapTo(m_window.get(), QPoint()), finder->size());
-    const QRect field = QRect(PlaceFinderTestAccess::field(*finder)->mapTo(m_window.get(), QPoint()),
-                              PlaceFinderTestAccess::field(*finder)->size());
+    const QRect field = QRect(finder->findChild<QLineEdit *>("placeField")->mapTo(m_window.get(), QPoint()),
+                              finder->findChild<QLineEdit *>("placeField")->size());
     const QColor expected = Theme::current().dialogCard;
     const qreal ratio = shot.devicePixelRatio();
     for (const QPoint at : {QPoint(card.left() + 6, field.center().y()), QPoint(field.center().x(), card.top() + 5),

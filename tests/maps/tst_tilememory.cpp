@@ -3,7 +3,7 @@
 // once, never the number decoded; images stay whole however long they live.
 
 #include "tiles/TileCodec.h"
-#include "tiles/TileMemory_p.h"
+#include "tiles/TileMemory.h"
 
 #include <QTest>
 
@@ -82,7 +82,7 @@ void TestTileMemory::heldMemoryFollowsTilesAlive()
     // The most blocks ever in use at once is alive + 1: the new tile is
     // decoded before the oldest is let go.
     const qsizetype blocksPerChunk = chunkBytes / tileBytes;
-    QCOMPARE(TileMemoryTestAccess::chunkCount(*memory), (alive + 1 + blocksPerChunk - 1) / blocksPerChunk);
+    QCOMPARE(memory->chunkCount(), (alive + 1 + blocksPerChunk - 1) / blocksPerChunk);
     // No block was handed out again while an image still stood on it.
     for (const auto &[kind, image] : kept)
         QCOMPARE(image, numberedTile(kind));

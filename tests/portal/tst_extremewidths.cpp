@@ -2,11 +2,11 @@
 // still working once the window is brought back to a normal size.
 
 #include "app/KorivPortal.h"
-#include "maps/Carte_p.h"
 #include "catalogue/MapCatalogue.h"
-#include "maps/ListCartes_p.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
 #include "maps/MapListView.h"
-#include "maps/MapView_p.h"
+#include "maps/MapView.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
 #include "support/PortalTestKit.h"
@@ -82,7 +82,7 @@ void TestExtremeWidths::cleanup()
 
 void TestExtremeWidths::clickMapRow(int row)
 {
-    MapListView *list = ListCartesTestAccess::list(*qobject_cast<ListCartes *>(m_window->top()));
+    MapListView *list = qobject_cast<ListCartes *>(m_window->top())->findChild<MapListView *>();
     click(list->viewport(), list->visualRect(list->model()->index(row, 0)).center());
 }
 
@@ -103,7 +103,7 @@ void TestExtremeWidths::open(Screen screen)
         clickTile(TileAction::MapCatalogue);
         clickMapRow(smallestMap());
         QVERIFY(qobject_cast<Carte *>(m_window->top()));
-        QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*CarteTestAccess::mapView(*qobject_cast<Carte *>(m_window->top()))), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Carte *>(m_window->top())->findChild<MapView *>()->hasAllTiles(), 20000);
         break;
     }
 }
@@ -129,19 +129,19 @@ void TestExtremeWidths::verifyLaidOut(Screen screen, int width)
         }
         break;
     case Screen::MapList: {
-        MapListView *list = ListCartesTestAccess::list(*static_cast<ListCartes *>(top));
+        MapListView *list = static_cast<ListCartes *>(top)->findChild<MapListView *>();
         QCOMPARE(list->visualRect(list->model()->index(0, 0)).width(), list->viewport()->width());
         QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
         break;
     }
     case Screen::MapPage: {
-        MapView *view = CarteTestAccess::mapView(*static_cast<Carte *>(top));
+        MapView *view = static_cast<Carte *>(top)->findChild<MapView *>();
         QCOMPARE(view->width(), m_window->width());
         if (view->width() == 0) {
-            QVERIFY(MapViewTestAccess::imageRect(*view).isEmpty());
+            QVERIFY(view->imageRect().isEmpty());
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*view), 20000);
-            QCOMPARE(MapViewTestAccess::imageRect(*view).width(), qMin(view->width(), lastMapWidth));
+            QTRY_VERIFY_WITH_TIMEOUT(view->hasAllTiles(), 20000);
+            QCOMPARE(view->imageRect().width(), qMin(view->width(), lastMapWidth));
         }
         break;
     }
@@ -167,9 +167,9 @@ void TestExtremeWidths::verifyWorking(Screen screen)
         QVERIFY(qobject_cast<Carte *>(m_window->top()));
         break;
     case Screen::MapPage: {
-        MapView *view = CarteTestAccess::mapView(*qobject_cast<Carte *>(m_window->top()));
-        QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*view), 20000);
-        QCOMPARE(MapViewTestAccess::imageRect(*view).width(), lastMapWidth);
+        MapView *view = qobject_cast<Carte *>(m_window->top())->findChild<MapView *>();
+        QTRY_VERIFY_WITH_TIMEOUT(view->hasAllTiles(), 20000);
+        QCOMPARE(view->imageRect().width(), lastMapWidth);
         break;
     }
     }

@@ -4,7 +4,7 @@
 // the first tile, its ring hidden until a key is pressed.
 
 #include "maps/Carte.h"
-#include "maps/ListCartes_p.h"
+#include "maps/ListCartes.h"
 #include "maps/MapListView.h"
 #include "maps/MapView.h"
 #include "portal/CustomScrollViewPage.h"
@@ -94,7 +94,7 @@ void TestKeyboardFocus::cleanup()
 MapListView *TestKeyboardFocus::list() const
 {
     auto *page = window()->depth() > 1 ? qobject_cast<ListCartes *>(window()->entryAt(1)) : nullptr;
-    return page ? ListCartesTestAccess::list(*page) : nullptr;
+    return page ? page->findChild<MapListView *>() : nullptr;
 }
 
 // A key as the window system delivers it: through the window's shortcuts to

@@ -3,7 +3,7 @@
 // map list opened from the keyboard; never after a click of any button. It is
 // drawn on the tile's outline, clear of the label.
 
-#include "maps/ListCartes_p.h"
+#include "maps/ListCartes.h"
 #include "maps/MapListView.h"
 #include "portal/PortalTiles.h"
 #include "support/PortalTestKit.h"
@@ -311,7 +311,7 @@ void TestPortalFocusRing::mapListOpenedFromTheKeyboardMarksItsCurrentRow()
     }
     auto *page = qobject_cast<ListCartes *>(m_portal->window->top());
     QVERIFY(page);
-    MapListView *list = ListCartesTestAccess::list(*page);
+    MapListView *list = page->findChild<MapListView *>();
     QTRY_COMPARE(QApplication::focusWidget(), list);
     moveMouseAway();
     const QRect first = list->visualRect(list->model()->index(0, 0));

@@ -7,13 +7,11 @@
 // portal runs is painted at once.
 
 #include "maps/Carte.h"
-#include "maps/Carte_p.h"
-#include "maps/ListCartes_p.h"
+#include "maps/ListCartes.h"
 #include "maps/MapListView.h"
 #include "maps/MapRowDelegate.h"
 #include "maps/MapView.h"
-#include "maps/MapView_p.h"
-#include "maps/find/PlaceFinder_p.h"
+#include "maps/find/PlaceFinder.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
 #include "support/WidgetParts.h"
@@ -275,7 +273,7 @@ void TestThemeColours::checkList(const QImage &image, const Expected &e)
     checkTopBar(image, e);
     auto *page = qobject_cast<ListCartes *>(window()->top());
     QVERIFY(page);
-    const MapListView *list = ListCartesTestAccess::list(*page);
+    const MapListView *list = page->findChild<MapListView *>();
     const QWidget *rows = list->viewport();
     const QRect first = list->visualRect(list->model()->index(0, 0));
     const QRect second = list->visualRect(list->model()->index(1, 0));
@@ -295,19 +293,19 @@ void TestThemeColours::checkMap(const Expected &e)
 {
     auto *page = qobject_cast<Carte *>(window()->top());
     QVERIFY(page);
-    MapView *view = CarteTestAccess::mapView(*page);
-    QTRY_VERIFY(!MapViewTestAccess::imageRect(*view).isEmpty());
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    MapView *view = page->findChild<MapView *>();
+    QTRY_VERIFY(!view->imageRect().isEmpty());
+    QTRY_VERIFY(view->hasAllTiles());
     checkTopBar(shot(), e);
     // The map is fitted to the view: the page shows beside it or below it.
-    const QRect map = MapViewTestAccess::imageRect(*view);
+    const QRect map = view->imageRect();
     const QPoint outside = map.bottom() + 2 < view->height() ? QPoint(view->width() / 2, view->height() - 2)
                                                              : QPoint(1, view->height() / 2);
     QVERIFY(!map.contains(outside));
     QVERIFY(sameColour(at(shot(), view, outside).rgb(), e.page));
     // The zoom indicator's text, in the middle of its box at the top.
     QTest::keyClick(view, Qt::Key_Plus);
-    QCOMPARE(MapViewTestAccess::indicatorOpacity(*view), 1.0);
+    QCOMPARE(view->indicatorOpacity(), 1.0);
     QVERIFY(shows(shot(), view, QRect(view->width() / 2 - 12, 20, 24, 16), e.indicatorText));
 }
 
@@ -315,15 +313,15 @@ void TestThemeColours::checkFinder(const Expected &e)
 {
     auto *page = qobject_cast<Carte *>(window()->top());
     QVERIFY(page);
-    MapView *view = CarteTestAccess::mapView(*page);
-    QTRY_VERIFY(MapViewTestAccess::hasAllTiles(*view));
+    MapView *view = page->findChild<MapView *>();
+    QTRY_VERIFY(view->hasAllTiles());
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
-    const PlaceFinder *finder = CarteTestAccess::finder(*page);
+    const PlaceFinder *finder = page->findChild<PlaceFinder *>("placeFinder");
     QVERIFY(finder);
-    QLineEdit *field = PlaceFinderTestAccess::field(*finder);
+    QLineEdit *field = finder->findChild<QLineEdit *>("placeField");
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QTest::keyClicks(field, QStringLiteral("saint"));
-    const QListWidget *results = PlaceFinderTestAccess::results(*finder);
+    const QListWidget *results = finder->findChild<QListWidget *>("placeResults");
     QTRY_VERIFY(results->isVisible() && results->count() > 0);
     const QImage image = shot();
     // The card's own margin, left of the field: the card, not the map below.
@@ -333,7 +331,7 @@ void TestThemeColours::checkFinder(const Expected &e)
     const QPoint inField(field->width() / 2, field->height() / 2);
     QVERIFY2(sameColour(at(image, field, inField).rgb(), e.card), qPrintable(at(image, field, inField).name()));
     QVERIFY(shows(image, field, field->rect().adjusted(2, 2, -field->width() / 2, -2), e.cardText));
-    const QLabel *count = PlaceFinderTestAccess::count(*finder);
+    const QLabel *count = finder->findChild<QLabel *>("placeCount");
     QVERIFY(shows(image, count, count->rect(), e.cardText));
 }
 

@@ -5,13 +5,15 @@
 // also check every access and every allocation.
 
 #include "app/KorivPortal.h"
-#include "launcher/UrlLauncher.h"
-#include "maps/Carte_p.h"
-#include "maps/ListCartes_p.h"
-#include "maps/MapListView.h"
 #include "catalogue/MapCatalogue.h"
-#include "maps/MapView_p.h"
-#include "tiles/PackageTileSource_p.h"
+#include "launcher/UrlLauncher.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
+#include "maps/MapListView.h"
+#include "maps/MapView.h"
+#include "tiles/BuiltTilePackage.h"
+#include "tiles/PackageTileSource.h"
+#include "tiles/TilePackage.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
@@ -19,6 +21,7 @@
 #include "support/PortalTestKit.h"
 #include "support/ScriptedUrlLauncher.h"
 #include "support/UncaughtLog.h"
+#include "support/WaitForMaps.h"
 #include "support/WidgetParts.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
@@ -167,7 +170,7 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
         QCOMPARE(m_window->depth(), 2);
         auto *list = qobject_cast<ListCartes *>(m_window->top());
         QVERIFY(list);
-        QListView *rows = ListCartesTestAccess::list(*list);
+        QListView *rows = list->findChild<MapListView *>();
         const int row = (i * 5) % rows->model()->rowCount();
         const QRect rect = rows->visualRect(rows->model()->index(row, 0));
         click(rows->viewport()->mapTo(m_window.get(), rect.center()));
@@ -176,9 +179,9 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
         QVERIFY(carte);
 
         if (i % 10 == 0) {
-            QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*CarteTestAccess::mapView(*carte)), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(carte->findChild<MapView *>()->hasAllTiles(), 30000);
             ++waitedFor;
-        } else if (!MapViewTestAccess::hasAllTiles(*CarteTestAccess::mapView(*carte))) {
+        } else if (!carte->findChild<MapView *>()->hasAllTiles()) {
             // Left while its tiles are still being decoded (or wait their turn).
             ++leftEarly;
         }
@@ -200,23 +203,24 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
     clickTile(m_window.get(), ktvs);
     auto *list = qobject_cast<ListCartes *>(m_window->top());
     QVERIFY(list);
-    QListView *rows = ListCartesTestAccess::list(*list);
+    QListView *rows = list->findChild<MapListView *>();
     click(rows->viewport()->mapTo(m_window.get(), rows->visualRect(rows->model()->index(rows->model()->rowCount() - 1, 0)).center()));
     auto *carte = qobject_cast<Carte *>(m_window->top());
     QVERIFY(carte);
-    QTRY_VERIFY_WITH_TIMEOUT(MapViewTestAccess::hasAllTiles(*CarteTestAccess::mapView(*carte)), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(carte->findChild<MapView *>()->hasAllTiles(), 30000);
 }
 
 void TestSoak::tilesOfPagesLeftEarlyGoNowhere()
 {
     // The tile source as map pages use it: each page asks for the tiles of
     // its first view and is mostly gone before they are decoded.
-    PackageTileSourceTestAccess::Options options;
+    PackageTileSource::Options options;
     options.cacheBytes = 8 * 1024 * 1024;  // a view's tiles and some more
     options.decoders = 1;  // in order: once a later tile is served, the earlier ones are done
-    const std::unique_ptr<PackageTileSource> tiles = PackageTileSourceTestAccess::built(options);
+    const std::unique_ptr<PackageTileSource> tiles = std::make_unique<PackageTileSource>(
+        builtTilePackagePath(), builtTilePackage().indexSha1, builtTilePackage().size, options);
     PackageTileSource &source = *tiles;
-    PackageTileSourceTestAccess::waitForMaps(source);
+    waitForMaps(source);
     const int cycles = soakCount(300);
     QList<TileKey> wantedByLivePage;
     QList<TileKey> strays;  // announced when no live page wanted them

@@ -1,5 +1,5 @@
 #include "maps/Carte.h"
-#include "maps/ListCartes_p.h"
+#include "maps/ListCartes.h"
 #include "maps/MapListView.h"
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
@@ -79,7 +79,7 @@ void TestBackGestures::cleanup()
 MapListView *TestBackGestures::list() const
 {
     auto *page = window()->depth() > 1 ? qobject_cast<ListCartes *>(window()->entryAt(1)) : nullptr;
-    return page ? ListCartesTestAccess::list(*page) : nullptr;
+    return page ? page->findChild<MapListView *>() : nullptr;
 }
 
 // Opens `screen` the way a user does, with the grid and the list scrolled

@@ -1,7 +1,8 @@
-#include "maps/Carte_p.h"
-#include "maps/ListCartes_p.h"
+#include "maps/Carte.h"
+#include "maps/ListCartes.h"
 #include "maps/MapListView.h"
-#include "maps/MapView_p.h"
+#include "maps/MapView.h"
+#include "maps/MapZoomControl.h"
 #include "portal/PortalTiles.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
@@ -69,7 +70,7 @@ void TestWindowKeys::cleanup()
 MapView *TestWindowKeys::mapView() const
 {
     auto *page = qobject_cast<Carte *>(window()->top());
-    return page ? CarteTestAccess::mapView(*page) : nullptr;
+    return page ? page->findChild<MapView *>() : nullptr;
 }
 
 void TestWindowKeys::open(Screen screen)
@@ -85,17 +86,17 @@ void TestWindowKeys::open(Screen screen)
     case Screen::Map:
     case Screen::ZoomedMap: {
         clickTile(window(), TileAction::MapCatalogue);
-        auto *list = ListCartesTestAccess::list(*qobject_cast<ListCartes *>(window()->top()));
+        auto *list = qobject_cast<ListCartes *>(window()->top())->findChild<MapListView *>();
         QVERIFY(list);
         if (screen == Screen::List)
             return;
         const QRect row = list->visualRect(list->model()->index(0, 0));
         clickAt(window(), list->viewport()->mapTo(window(), row.center()));
         QTRY_VERIFY(mapView());
-        QTRY_VERIFY(!MapViewTestAccess::viewport(*mapView()).mapRect().isEmpty());
+        QTRY_VERIFY(!mapView()->viewport().mapRect().isEmpty());
         if (screen == Screen::ZoomedMap) {
             press(Qt::Key_1);
-            QVERIFY(!MapViewTestAccess::viewport(*mapView()).isDefault());
+            QVERIFY(!mapView()->viewport().isDefault());
         }
         return;
     }
@@ -156,7 +157,7 @@ void TestWindowKeys::fullScreenAndEscape()
     QCOMPARE(window()->isFullScreen(), fullScreen);
     QCOMPARE(window()->depth(), depth);
     if (MapView *map = mapView())
-        QCOMPARE(!MapViewTestAccess::viewport(*map).isDefault(), zoomed);
+        QCOMPARE(!map->viewport().isDefault(), zoomed);
 }
 
 void TestWindowKeys::keysCardOpensAndCloses_data()
@@ -178,7 +179,7 @@ void TestWindowKeys::keysCardOpensAndCloses()
 
     open(screen);
     const int depth = window()->depth();
-    const bool zoomed = mapView() && !MapViewTestAccess::viewport(*mapView()).isDefault();
+    const bool zoomed = mapView() && !mapView()->viewport().isDefault();
     press(key);
     QVERIFY(keysCard());
     QCOMPARE(window()->depth(), depth + 1);
@@ -197,7 +198,7 @@ void TestWindowKeys::keysCardOpensAndCloses()
     QCOMPARE(window()->depth(), depth);
     QVERIFY(!window()->isFullScreen());
     if (MapView *map = mapView())
-        QCOMPARE(!MapViewTestAccess::viewport(*map).isDefault(), zoomed);
+        QCOMPARE(!map->viewport().isDefault(), zoomed);
 }
 
 void TestWindowKeys::keysCardFitsTheWindowAtAnyTextSize_data()

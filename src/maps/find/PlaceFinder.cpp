@@ -101,6 +101,9 @@ PlaceFinder::PlaceFinder(TileSource &tiles, QWidget *page)
     , m_results(new QListWidget)
 {
     setObjectName(QStringLiteral("placeFinder"));
+    m_field->setObjectName(QStringLiteral("placeField"));
+    m_count->setObjectName(QStringLiteral("placeCount"));
+    m_results->setObjectName(QStringLiteral("placeResults"));
     setAccessibleName(QStringLiteral("Recherche de lieux"));
     setAutoFillBackground(true);
     setFrameShape(QFrame::Box);

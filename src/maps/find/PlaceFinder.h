@@ -46,8 +46,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    friend struct PlaceFinderTestAccess;
-
     void search();
     void choose(int row);
     void place();
