@@ -1,8 +1,6 @@
 // The start-up floor: the smallest Qt Widgets window, a QWidget holding a
 // QLabel at the portal's size, timed by the same probe as the portal.
 
-#include "ui/StartupProbe.h"
-
 #include <QApplication>
 #include <QLabel>
 
@@ -14,8 +12,6 @@ int main(int argc, char **argv)
     window.resize(860, 710);
     QLabel label(QStringLiteral("Vivevoz KORIV"), &window);
     label.move(24, 24);
-    if (koriv::startupProbeEnabled())
-        koriv::probeFirstFrame(&window);
     window.show();
     return app.exec();
 }

@@ -57,9 +57,11 @@ chmod 700 "$runtime"
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 load_before=$(load)
 
-# One start-up of $2 under platform $1: "<ms> <rss kB> <pss kB>".
+# One start-up of $2 under platform $1, timed by the preloaded probe
+# (bench/startup_probe): "<ms> <rss kB> <pss kB>".
 start_once() {
-    KORIV_BENCH_PROBE=$(date +%s%N) QT_QPA_PLATFORM=$1 timeout 60 "$2" 2>/dev/null \
+    KORIV_BENCH_PROBE=$(date +%s%N) QT_QPA_PLATFORM=$1 \
+        timeout 60 env LD_PRELOAD="$build/koriv_startup_probe.so" "$2" 2>/dev/null \
         | sed -n 's/^koriv-probe startup_ms=\([^ ]*\) rss_kb=\([^ ]*\) pss_kb=\([^ ]*\)$/\1 \2 \3/p'
 }
 

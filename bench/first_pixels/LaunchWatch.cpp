@@ -123,6 +123,8 @@ LaunchTiming LaunchWatch::time(const std::string &program, Readiness readiness, 
         const int null = open("/dev/null", O_WRONLY);
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
+        // Timed as it ships, from outside: no probe (a baseline build may
+        // carry one in the portal itself).
         unsetenv("KORIV_BENCH_PROBE");
         char *const argv[] = {const_cast<char *>(program.c_str()), nullptr};
         timespec t{};

@@ -6,10 +6,6 @@
 #include "ui/SingleInstance.h"
 #include "ui/UncaughtErrors.h"
 
-#ifdef KORIV_BENCH
-#include "ui/StartupProbe.h"
-#endif
-
 #include <QScreen>
 
 #include <algorithm>
@@ -102,10 +98,6 @@ int runApplication(const std::function<AppDescription()> &build)
     QRect frame(QPoint(), window->size() + frameAllowance);
     frame.moveCenter(area.center());
     window->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
-#ifdef KORIV_BENCH
-    if (startupProbeEnabled())
-        probeFirstFrame(window.get());
-#endif
     window->show();
     instance.serve(window.get());
     return application.exec();
