@@ -25,13 +25,7 @@ using namespace koriv;
 
 namespace {
 
-// A portrait sheet, 3000 x 4000 in 256 px tiles (levels 3000 to 188 px wide,
-// the coarsest, level 4, one tile). In a 1000 x 800 body the default view is
-// 33 %, cut off at the bottom; the whole sheet shows at 20 %.
-const QString mapPath = QStringLiteral("images/portrait.png");
-constexpr QSize natural{3000, 4000};
-constexpr QSize body{1000, 800};
-constexpr QPoint centre{500, 400};
+using namespace portraitSheet;
 constexpr int coarsest = 4;
 
 enum class Gesture {

@@ -24,14 +24,7 @@ using namespace koriv;
 
 namespace {
 
-// A portrait sheet, as "Région de l'Iskar": 3000 x 4000 in 256 px tiles, so
-// levels 3000, 1500, 750, 375 and 188 px wide. In a 1000 x 800 body its
-// default view is a third (level 1), cut off at the bottom; the whole map
-// fits at a fifth.
-const QString mapPath = QStringLiteral("images/portrait.png");
-constexpr QSize natural{3000, 4000};
-constexpr QSize body{1000, 800};
-constexpr QPoint centre{500, 400};
+using namespace portraitSheet;
 
 enum class Gesture {
     CtrlWheelUp, CtrlWheelDown, Pinch, Plus, CtrlPlus, CtrlEqual, Minus, CtrlMinus, DoubleClick,

@@ -6,6 +6,7 @@
 #include "ui/PageStack.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 #include <QString>
 
@@ -18,6 +19,18 @@ namespace koriv {
 
 class MapView;
 class MapZoomControl;
+
+// The sheet the map view's tests open, shaped as "Région de l'Iskar": a
+// portrait sheet, 3000 x 4000 in 256 px tiles, so levels 3000, 1500, 750,
+// 375 and 188 px wide (the coarsest, level 4, one tile). In a 1000 x 800
+// body its default view is a third (level 1), cut off at the bottom; the
+// whole sheet fits at a fifth.
+namespace portraitSheet {
+inline const QString mapPath = QStringLiteral("images/portrait.png");
+constexpr QSize natural{3000, 4000};
+constexpr QSize body{1000, 800};
+constexpr QPoint centre{500, 400};
+} // namespace portraitSheet
 
 // The portal window with one solid map of a scripted tile source, opened on
 // a map page of its own: what the map view's GUI tests start from. Call
