@@ -65,7 +65,7 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app)
     return window;
 }
 
-int runApplication(const std::function<AppDescription()> &build)
+int runApplication(const std::function<AppDescription()> &build, const std::function<void()> &windowClosed)
 {
 #ifdef Q_OS_LINUX
     // Without a platform that can start Qt would abort and leave a core file
@@ -90,7 +90,7 @@ int runApplication(const std::function<AppDescription()> &build)
         return 0;
 
     const AppDescription app = build();
-    const std::unique_ptr<PageStack> window = createMainWindow(app);
+    std::unique_ptr<PageStack> window = createMainWindow(app);
     // Set here rather than in createMainWindow, so that tests can size the
     // window freely.
     window->setMinimumSize(app.minimumWindowSize);
@@ -100,7 +100,11 @@ int runApplication(const std::function<AppDescription()> &build)
     window->move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
     window->show();
     instance.serve(window.get());
-    return application.exec();
+    const int code = application.exec();
+    window.reset();
+    if (windowClosed)
+        windowClosed();
+    return code;
 }
 
 } // namespace koriv

@@ -55,6 +55,8 @@ std::unique_ptr<PageStack> createMainWindow(const AppDescription &app);
 // line on stderr, before starting Qt, when the X display cannot be reached.
 // When the portal already runs in this session on this display, brings its
 // window to the front instead and returns 0 (SingleInstance).
-int runApplication(const std::function<AppDescription()> &build);
+// `windowClosed` runs once the window and its pages are gone, while Qt still
+// runs: where what the pages used (the map engine) is let go.
+int runApplication(const std::function<AppDescription()> &build, const std::function<void()> &windowClosed = {});
 
 } // namespace koriv

@@ -1,6 +1,8 @@
 #include "KorivPortal.h"
 #include "portal/AddressPolicyStartup.h"
 
+#include <optional>
+
 #ifdef _WIN32
 #include "win32/AppIdentity.h"
 #endif
@@ -17,6 +19,8 @@ int main(int argc, char **argv)
     // its own identity.
     koriv::win32::applyAppUserModelId();
 #endif
-    koriv::KorivPortal portal;
-    return koriv::runApplication([&portal] { return portal.build(); });
+    // The portal owns the map engine, which its pages draw from: made once Qt
+    // runs and let go after the window, before Qt ends.
+    std::optional<koriv::KorivPortal> portal;
+    return koriv::runApplication([&portal] { return portal.emplace().build(); }, [&portal] { portal.reset(); });
 }
