@@ -6,6 +6,8 @@ other than through its public interface, one line each as path:line: kind: text.
   private-h   a _p.h under src/ that tests/, bench/ or tools/ include
   accessor    a product member named by such a _p.h (what only tests read)
   bench-build a KORIV_BENCH switch in the product's sources or build files
+  test-only   a public member of a src/ header that tests/ or bench/ call
+              (`.name(` or `->name(`) and that nothing in src/ calls
 
 Run from anywhere: `tools/seams/list-test-seams.py [ROOT]`. Prints nothing
 and exits 0 when there is no seam left; exits 1 when it lists any.
@@ -40,6 +42,65 @@ def lines(path):
         return path.read_text(encoding="utf-8", errors="replace").splitlines()
     except OSError:
         return []
+
+
+ACCESS = re.compile(r"\bpublic\s*:|\b(?:private|protected)\s*(?:Q_SLOTS|slots)?\s*:|\b(?:Q_SIGNALS|signals)\s*:")
+CLASS_START = re.compile(r"^\s*(class|struct)\s+(?:\w+\s+)?(\w+)\b[^;]*$")
+# A member function declared on one line: `type name(args) const...;` or inline.
+DECLARED = re.compile(r"(?<![:~\w])(\w+)\s*\(")
+CALLED_OUTSIDE = re.compile(r"(?:\.|->)\s*(\w+)\s*\(")
+NOT_NAMES = {"if", "for", "while", "switch", "return", "sizeof", "decltype", "static_assert",
+             "Q_OBJECT", "Q_PROPERTY", "Q_ENUM", "Q_INVOKABLE", "explicit", "operator", "noexcept",
+             "alignas", "Q_DISABLE_COPY", "Q_DISABLE_COPY_MOVE"}
+
+
+def public_members(path):
+    """(line number, name) of the member functions a header declares where
+    they are public: after `public:`, or in a struct before any access label.
+    Overrides are left out (the framework calls them), and so are signals."""
+    members = []
+    depth = 0
+    stack = []  # (depth at which the class body opens, access now public)
+    pending = None
+    for number, line in enumerate(lines(path), 1):
+        code = line.split("//", 1)[0]
+        start = CLASS_START.match(code)
+        if start and not code.rstrip().endswith(";"):
+            pending = start.group(1) == "struct"
+        for label in ACCESS.finditer(code):
+            if stack and depth == stack[-1][0]:
+                stack[-1][1] = label.group(0).startswith("public")
+        if stack and depth == stack[-1][0] and stack[-1][1] and "override" not in code \
+                and not code.lstrip().startswith(("#", "using", "friend", "Q_PROPERTY", "return")):
+            match = DECLARED.search(code)
+            if match and match.group(1) not in NOT_NAMES and match.group(1) != stack[-1][2]:
+                members.append((number, match.group(1)))
+        for char in code:
+            if char == "{":
+                depth += 1
+                if pending is not None:
+                    stack.append([depth, pending, start.group(2) if start else ""])
+                    pending = None
+            elif char == "}":
+                if stack and depth == stack[-1][0]:
+                    stack.pop()
+                depth -= 1
+    return members
+
+
+def called_in_src(name, declared_at):
+    """Whether a src/ file calls or takes the address of `name` other than
+    where it is declared or defined (`Class::name(` opening a definition).
+    Textual: a call of another class's member of the same name counts too."""
+    word = re.compile(r"(?<![\w~])" + re.escape(name) + r"\s*\(|::" + re.escape(name) + r"\b")
+    definition = re.compile(r"^[\w:<>,*&\s]*\b\w+::" + re.escape(name) + r"\s*\(")
+    for path in files("src", SOURCE_SUFFIXES):
+        for number, line in enumerate(lines(path), 1):
+            code = line.split("//", 1)[0]
+            if not word.search(code) or (path, number) == declared_at or definition.match(code):
+                continue
+            return True
+    return False
 
 
 def main():
@@ -83,6 +144,18 @@ def main():
             for number, line in enumerate(lines(path), 1):
                 if BENCH.search(line):
                     found.append(f"{rel(path)}:{number}: bench-build: {line.strip()}")
+
+    # Public members that only tests or the benchmarks call.
+    outside = {}
+    for top in ("tests", "bench"):
+        for path in files(top, SOURCE_SUFFIXES):
+            for number, line in enumerate(lines(path), 1):
+                for match in CALLED_OUTSIDE.finditer(line):
+                    outside.setdefault(match.group(1), f"{rel(path)}:{number}")
+    for path in files("src", {".h", ".hpp"}):
+        for number, name in public_members(path):
+            if name in outside and not called_in_src(name, (path, number)):
+                found.append(f"{rel(path)}:{number}: test-only: {name} (called at {outside[name]})")
 
     for entry in found:
         print(entry)
