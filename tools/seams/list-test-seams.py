@@ -88,13 +88,38 @@ def public_members(path):
     return members
 
 
-def called_in_src(name, declared_at):
-    """Whether a src/ file calls or takes the address of `name` other than
-    where it is declared or defined (`Class::name(` opening a definition).
-    Textual: a call of another class's member of the same name counts too."""
+INCLUDE_ANY = re.compile(r'^\s*#\s*include\s+[<"](?:[^">]*/)?([^/">]+)[">]')
+
+
+def src_includes():
+    """For each src/ file, the file names it includes."""
+    return {path: {m.group(1) for m in map(INCLUDE_ANY.match, lines(path)) if m}
+            for path in files("src", SOURCE_SUFFIXES)}
+
+
+def seeing(header, includes):
+    """The src/ files that see `header`: itself, its own source file and what
+    includes it, directly or through other headers (by file name)."""
+    names = {header.name}
+    grown = True
+    while grown:
+        grown = False
+        for path, included in includes.items():
+            if path.suffix in {".h", ".hpp"} and path.name not in names and included & names:
+                names.add(path.name)
+                grown = True
+    return [path for path, included in includes.items()
+            if path == header or path.with_suffix("") == header.with_suffix("") or included & names]
+
+
+def called_in_src(name, declared_at, includes):
+    """Whether a src/ file that sees the header calls or takes the address of
+    `name` other than where it is declared or defined (`Class::name(` opening
+    a definition). A same-named member of another class, called where the
+    header is not seen, does not count. Textual: no types are resolved."""
     word = re.compile(r"(?<![\w~])" + re.escape(name) + r"\s*\(|::" + re.escape(name) + r"\b")
     definition = re.compile(r"^[\w:<>,*&\s]*\b\w+::" + re.escape(name) + r"\s*\(")
-    for path in files("src", SOURCE_SUFFIXES):
+    for path in seeing(declared_at[0], includes):
         for number, line in enumerate(lines(path), 1):
             code = line.split("//", 1)[0]
             if not word.search(code) or (path, number) == declared_at or definition.match(code):
@@ -152,9 +177,10 @@ def main():
             for number, line in enumerate(lines(path), 1):
                 for match in CALLED_OUTSIDE.finditer(line):
                     outside.setdefault(match.group(1), f"{rel(path)}:{number}")
+    includes = src_includes()
     for path in files("src", {".h", ".hpp"}):
         for number, name in public_members(path):
-            if name in outside and not called_in_src(name, (path, number)):
+            if name in outside and not called_in_src(name, (path, number), includes):
                 found.append(f"{rel(path)}:{number}: test-only: {name} (called at {outside[name]})")
 
     for entry in found:
