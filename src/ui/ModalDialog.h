@@ -40,7 +40,6 @@ public:
 
     // Takes ownership of `content`, shown centred.
     void setContent(QWidget *content);
-    QWidget *content() const { return m_content; }
 
     // Finishes when the dialog leaves its page stack.
     QFuture<void> result() { return m_promise.future(); }

@@ -158,7 +158,7 @@ void TestExtremeWidths::verifyWorking(Screen screen)
         QVERIFY(qobject_cast<ListCartes *>(m_window->top()));
         break;
     case Screen::Notice:
-        QTRY_VERIFY(qobject_cast<ModalDialog *>(m_window->top())->content()->width() > 200);
+        QTRY_VERIFY(m_window->top()->findChild<DialogCard *>(QString(), Qt::FindDirectChildrenOnly)->width() > 200);
         QTest::keyClick(m_window->windowHandle(), Qt::Key_Escape);
         QCOMPARE(m_window->depth(), 1);
         break;

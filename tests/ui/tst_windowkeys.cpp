@@ -112,7 +112,7 @@ void TestWindowKeys::press(Qt::Key key)
 const DialogCard *TestWindowKeys::keysCard() const
 {
     auto *dialog = qobject_cast<ModalDialog *>(window()->top());
-    auto *card = dialog ? qobject_cast<DialogCard *>(dialog->content()) : nullptr;
+    auto *card = dialog ? dialog->findChild<DialogCard *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
     return card && card->accessibleName() == u"Raccourcis clavier" ? card : nullptr;
 }
 
