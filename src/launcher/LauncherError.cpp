@@ -3,8 +3,7 @@
 namespace koriv {
 
 LauncherError::LauncherError(QString message)
-    : m_message(std::move(message))
-    , m_utf8(m_message.toUtf8())
+    : m_utf8(message.toUtf8())
 {
 }
 

@@ -12,14 +12,12 @@ class LauncherError : public QException
 public:
     explicit LauncherError(QString message);
 
-    const QString &message() const { return m_message; }
     const char *what() const noexcept override { return m_utf8.constData(); }
 
     void raise() const override { throw *this; }
     LauncherError *clone() const override { return new LauncherError(*this); }
 
 private:
-    QString m_message;
     QByteArray m_utf8;
 };
 

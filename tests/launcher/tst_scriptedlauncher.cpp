@@ -29,7 +29,7 @@ QString outcomeText(const QFuture<bool> &future)
     try {
         return future.result() ? QStringLiteral("true") : QStringLiteral("false");
     } catch (const LauncherError &error) {
-        return QStringLiteral("error: ") + error.message();
+        return QStringLiteral("error: ") + QString::fromUtf8(error.what());
     }
 }
 

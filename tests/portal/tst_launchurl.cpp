@@ -29,7 +29,7 @@ QString endingOf(QFuture<void> future)
         future.waitForFinished();
         return {};
     } catch (const LauncherError &e) {
-        return e.message();
+        return QString::fromUtf8(e.what());
     }
 }
 

@@ -30,7 +30,7 @@ inline std::shared_ptr<Settled> watch(QFuture<bool> future)
         try {
             settled->value = finished.result();
         } catch (const LauncherError &error) {
-            settled->error = error.message();
+            settled->error = QString::fromUtf8(error.what());
         } catch (...) {
             settled->error = QStringLiteral("<unexpected exception>");
         }
