@@ -210,16 +210,6 @@ void MapView::showAtFullSize(QPointF mapPoint)
     applyPendingCentre();
 }
 
-QPointF MapView::viewPointOf(QPointF mapPoint) const
-{
-    const QRectF map = m_viewport.mapRect();
-    if (!m_coverage || map.isEmpty())
-        return {};
-    const QSize natural = m_coverage->pyramid().natural;
-    return {map.left() + mapPoint.x() * map.width() / natural.width(),
-            map.top() + mapPoint.y() * map.height() / natural.height()};
-}
-
 // A point asked for before the map or the view's size was known is shown as
 // soon as both are, and again as the page settles into its size.
 void MapView::applyPendingCentre()

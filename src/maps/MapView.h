@@ -53,8 +53,6 @@ public:
     // view's centre, as far as the map's edges allow. Before the map is known
     // or the view has its size, as soon as it is; a gesture meanwhile wins.
     void showAtFullSize(QPointF mapPoint);
-    // Where a point of the map (its own pixels) lies in the view now.
-    QPointF viewPointOf(QPointF mapPoint) const;
 
     // Where the map lies in the view and at what zoom.
     const MapViewport &viewport() const { return m_viewport; }

@@ -51,6 +51,14 @@ QPointF centreOfView(const MapViewport &viewport)
     return mapPointAt(viewport, natural, centre);
 }
 
+// Where a point of the map (its own pixels) lies in the view.
+QPointF viewPointOf(const MapViewport &viewport, QPointF mapPoint)
+{
+    const QRectF map = viewport.mapRect();
+    return {map.left() + mapPoint.x() * map.width() / natural.width(),
+            map.top() + mapPoint.y() * map.height() / natural.height()};
+}
+
 bool near(QPointF a, QPointF b, qreal tolerance)
 {
     return qAbs(a.x() - b.x()) <= tolerance && qAbs(a.y() - b.y()) <= tolerance;
@@ -462,7 +470,7 @@ void TestMapControls::aPointIsShownAtFullSize()
     }
     QCOMPARE(viewport().zoomPercent(), 100);
     QVERIFY(near(centreOfView(viewport()), atCentre, 0.01));
-    QVERIFY(near(m_view->viewPointOf(atCentre), centre, 0.01));
+    QVERIFY(near(viewPointOf(viewport(), atCentre), centre, 0.01));
     QVERIFY(control()->isVisible());
     QTRY_VERIFY(m_view->hasAllTiles());
 }
