@@ -28,7 +28,6 @@ public:
     static std::shared_ptr<const TilePackage> open(const QString &path, const QByteArray &expectedIndexSha1,
                                                    qint64 expectedSize, QString *error);
 
-    const QString &path() const { return m_path; }
     std::optional<MapPyramid> pyramid(const QString &map) const;
     QList<MapPlace> places(const QString &map) const;
     // The side of the largest tiles any of its maps has.

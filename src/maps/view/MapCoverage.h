@@ -45,7 +45,6 @@ public:
 
     MapCoverage(QString map, const MapPyramid &pyramid);
 
-    const QString &map() const { return m_map; }
     const MapPyramid &pyramid() const { return m_pyramid; }
 
     // The level the view is drawn from, and its tiles that cover the visible
