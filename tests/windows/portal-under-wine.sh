@@ -153,7 +153,7 @@ show_first_map() {
     for _ in $(seq 1 100); do
         shot "map-$1"
         colours="$(convert "$out/map-$1.png" -crop "$((WIDTH - 40))x200+$((X + 20))+$((Y + bar + 40))" \
-                   -unique-colors -format '%w' info:)"
+                   -format '%k' info:)"
         [ "$colours" -gt 200 ] && break
         sleep 0.2
     done
