@@ -11,6 +11,7 @@
 #include "portal/PortalTiles.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
+#include "support/ScaledTextSize.h"
 #include "ui/FocusRing.h"
 #include "ui/ModalDialog.h"
 #include "ui/PageStack.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 
@@ -267,11 +267,7 @@ void TestKeyboardFocus::upAndDownKeepTheColumnOfAGridOfFewerColumns()
     QFETCH(qreal, textScale);
     QFETCH(int, width);
 
-    const QFont defaultFont = QApplication::font();
-    QFont font = defaultFont;
-    font.setPointSizeF(defaultFont.pointSizeF() * textScale);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([&] { QApplication::setFont(defaultFont); });
+    const ScaledTextSize textSize(textScale);
     QVERIFY(m_portal->showWithBody(width, 400));
     QCoreApplication::processEvents();
 

@@ -6,6 +6,7 @@
 #include "portal/PortalTiles.h"
 #include "support/PortalTestKit.h"
 #include "support/PortalWindow.h"
+#include "support/ScaledTextSize.h"
 #include "support/WidgetParts.h"
 #include "ui/DialogCard.h"
 #include "ui/ModalDialog.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QTest>
 
 using namespace koriv;
@@ -218,11 +218,7 @@ void TestWindowKeys::keysCardFitsTheWindowAtAnyTextSize()
     QFETCH(qreal, textScale);
     QFETCH(QSize, body);
 
-    const QFont defaultFont = QApplication::font();
-    QFont font = defaultFont;
-    font.setPointSizeF(defaultFont.pointSizeF() * textScale);
-    QApplication::setFont(font);
-    const auto restore = qScopeGuard([&] { QApplication::setFont(defaultFont); });
+    const ScaledTextSize textSize(textScale);
     QVERIFY(m_portal->showWithBody(body.width(), body.height()));
     press(Qt::Key_F1);
     const DialogCard *card = keysCard();
