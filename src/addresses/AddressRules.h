@@ -4,6 +4,10 @@
 // step's check of the address file (tools/addresscheck) and the portal's
 // reading of the organisation's policy both use them.
 
+#include "AddressForm.h"
+#include "HomeTiles.h"
+
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -11,10 +15,6 @@
 #include <string_view>
 
 namespace koriv::addresses {
-
-// host = scheme and host name only; channel = /channel/<identifier>;
-// people = /people/<name>/<number>/.
-enum class Form { Host, Channel, People };
 
 struct AddressTile
 {
@@ -24,19 +24,34 @@ struct AddressTile
     Form form;
 };
 
-// The address tiles, in grid order: the one list of address keys. The
-// configure step's check, the address header it makes and the home grid's
-// tiles all follow it; a tile is placed in the grid by portal/PortalTiles.h.
-inline constexpr auto addressTiles = std::to_array<AddressTile>({
-    {"site", u"Site internet", "http", Form::Host},
-    {"webmail", u"Messagerie Pro", "https", Form::Host},
-    {"meet", u"KORIV Meet", "https", Form::Host},
-    {"intranet", u"Intranet", "http", Form::Host},
-    {"vantix", u"VANTIX", "http", Form::Host},
-    {"youtube", u"Youtube KORIV", "https", Form::Channel},
-    {"facebook", u"Facebook KORIV", "https", Form::People},
-    {"annuaire", u"Annuaire KORIV", "http", Form::Host},
-});
+// The address tiles of the home grid's table (HomeTiles.h), in grid order: the
+// one list of address keys, which the configure step's check, the address
+// header it makes and the policy follow.
+inline constexpr auto addressTiles = [] {
+    constexpr size_t count = size_t(std::count_if(homeTiles.begin(), homeTiles.end(), [](const HomeTile &tile) {
+        return tile.action == TileAction::OpenAddress;
+    }));
+    std::array<AddressTile, count> tiles{};
+    size_t next = 0;
+    for (const HomeTile &tile : homeTiles) {
+        if (tile.action == TileAction::OpenAddress)
+            tiles[next++] = {tile.addressKey, tile.label, tile.scheme, tile.form};
+    }
+    return tiles;
+}();
+
+// Each key once: the address file and the policy name a tile by it.
+static_assert(
+    [] {
+        for (size_t i = 0; i < addressTiles.size(); ++i) {
+            for (size_t j = 0; j < i; ++j) {
+                if (addressTiles[i].key == addressTiles[j].key)
+                    return false;
+            }
+        }
+        return true;
+    }(),
+    "two address tiles have the same key");
 
 // The tile of `key`, or null for an unknown key.
 const AddressTile *findTile(std::string_view key);

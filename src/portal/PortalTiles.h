@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ContactNoticeTexts.h"
-#include "addresses/AddressRules.h"
+#include "addresses/HomeTiles.h"
 #include "portal/PortalAddresses.h"  // made from the address file
 
 #include <QStringView>
@@ -11,13 +11,8 @@
 
 namespace koriv {
 
-// What a click on a tile does.
-enum class TileAction {
-    OpenAddress,   // hand the tile's address to the system's URL launcher
-    ShowNotice,    // show the tile's contact notice
-    MapCatalogue,  // open the list of maps
-};
-
+// A tile of the home grid as the portal reads it: its row of the grid's table
+// (addresses/HomeTiles.h) in Qt's string views, with its address built in.
 struct PortalTile
 {
     QStringView label;
@@ -28,62 +23,25 @@ struct PortalTile
     ContactNotice notice;  // what a ShowNotice tile shows
 };
 
-// A tile that opens the address of `key`: its label and rules are the address
-// table's (addresses/AddressRules.h), its address the address file's.
-constexpr PortalTile addressRow(std::string_view key, QStringView logoPath)
+// `row` for the portal; a key with no address built in does not compile.
+constexpr PortalTile portalTile(const HomeTile &row)
 {
-    return {QStringView(addresses::addressTile(key).label), logoPath, TileAction::OpenAddress,
-            portalAddresses::of(key), key, {}};
+    const QStringView address =
+        row.action == TileAction::OpenAddress ? portalAddresses::of(row.addressKey) : QStringView();
+    const ContactNotice notice = row.action == TileAction::ShowNotice
+        ? ContactNotice{QStringView(row.noticeTitle), QStringView(row.noticeMessage), noticeOkLabel}
+        : ContactNotice{};
+    return {QStringView(row.label), QStringView(row.logoPath), row.action, address, row.addressKey, notice};
 }
 
-// A tile that shows whom to contact about the service named `label`.
-constexpr PortalTile noticeRow(QStringView label, QStringView logoPath, QStringView title, QStringView message)
-{
-    return {label, logoPath, TileAction::ShowNotice, {}, {}, {title, message, noticeOkLabel}};
-}
-
-// The tile that opens the catalogue of maps.
-constexpr PortalTile catalogueRow(QStringView label, QStringView logoPath)
-{
-    return {label, logoPath, TileAction::MapCatalogue, {}, {}, {}};
-}
-
-// The home grid's tiles, in the order they fill it (row by row). Adding a
-// tile is a row here and its logo, images/KorivLogo<Name>.png and its @2x
-// copy; an address tile also takes its key in the address table and a line in
-// the address files.
-inline constexpr auto portalTiles = std::to_array<PortalTile>({
-    addressRow("site", u"images/KorivLogoSite.png"),
-    addressRow("webmail", u"images/KorivLogoMail.png"),
-    addressRow("meet", u"images/KorivLogoMeet.png"),
-    addressRow("intranet", u"images/KorivLogoIntranet.png"),
-    addressRow("vantix", u"images/KorivLogoVantix.png"),
-    addressRow("youtube", u"images/KorivLogoYoutube.png"),
-    addressRow("facebook", u"images/KorivLogoFacebook.png"),
-    catalogueRow(u"KTVS", u"images/KorivLogoKTVS.png"),
-    addressRow("annuaire", u"images/KorivLogoAnnuaire.png"),
-    noticeRow(u"BROXEN", u"images/KorivLogoBroxen.png", u"Info BROXEN",
-              u"Bien vouloir prendre attache avec la Direction Generale des Travaux d'Infrastructures du KORIV"),
-    noticeRow(u"ULMI", u"images/KorivLogoULMI.png", u"Info ULMI",
-              u"Bien vouloir prendre attache avec la Division des Ouvrages d'Art du KORIV"),
-});
+// The home grid's tiles, in the order they fill it (row by row).
+inline constexpr auto portalTiles = [] {
+    std::array<PortalTile, homeTiles.size()> tiles{};
+    for (size_t i = 0; i < homeTiles.size(); ++i)
+        tiles[i] = portalTile(homeTiles[i]);
+    return tiles;
+}();
 
 inline constexpr int portalTileCount = int(std::size(portalTiles));
-
-// The address tiles stand in the grid in the address table's order, each once:
-// the address check, the policy and the addresses in use list them so.
-constexpr bool addressTilesInTableOrder()
-{
-    size_t next = 0;
-    for (const PortalTile &tile : portalTiles) {
-        if (tile.action != TileAction::OpenAddress)
-            continue;
-        if (next == addresses::addressTiles.size() || addresses::addressTiles[next].key != tile.addressKey)
-            return false;
-        ++next;
-    }
-    return next == addresses::addressTiles.size();
-}
-static_assert(addressTilesInTableOrder(), "the grid's address tiles must follow the address table, each once");
 
 } // namespace koriv

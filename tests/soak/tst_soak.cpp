@@ -4,6 +4,7 @@
 // may be pending, left alive or stuck. Under the sanitizer build the same runs
 // also check every access and every allocation.
 
+#include "addresses/AddressRules.h"
 #include "app/KorivPortal.h"
 #include "catalogue/MapCatalogue.h"
 #include "launcher/UrlLauncher.h"

@@ -1,4 +1,4 @@
-// The home grid as the tile table and the grid's geometry lay it out, for the
+// The home grid as its table (addresses/HomeTiles.h) and the grid's geometry lay it out, for the
 // scripts that click the portal's tiles (portal-under-wine.sh): one line per
 // cell of a body <width> pixels wide, row by row,
 //   <index> <kind> <key> <x> <y> <size>
@@ -6,8 +6,8 @@
 // key: the address key, or "-". The cell's place and size in the body's
 // pixels, rounded.
 //   tile-grid.exe <width>
+#include "addresses/HomeTiles.h"
 #include "portal/GridMetrics.h"
-#include "portal/PortalTiles.h"
 
 #include <cmath>
 #include <cstdio>
@@ -42,9 +42,9 @@ int main(int argc, char **argv)
     const GridMetrics grid = GridMetrics::forWidth(std::atof(argv[1]));
     for (int i = 0; i < grid.rowCount * grid.columnCount; ++i) {
         const QRectF cell = grid.cellRect(i);
-        const bool tile = i < portalTileCount;
-        const std::string key = tile && !portalTiles[i].addressKey.empty() ? std::string(portalTiles[i].addressKey) : "-";
-        std::printf("%d %s %s %ld %ld %ld\n", i, tile ? kindOf(portalTiles[i].action) : "empty", key.c_str(),
+        const bool tile = size_t(i) < homeTiles.size();
+        const std::string key = tile && !homeTiles[i].addressKey.empty() ? std::string(homeTiles[i].addressKey) : "-";
+        std::printf("%d %s %s %ld %ld %ld\n", i, tile ? kindOf(homeTiles[i].action) : "empty", key.c_str(),
                     std::lround(cell.x()), std::lround(cell.y()), std::lround(cell.width()));
     }
     return 0;
