@@ -54,7 +54,8 @@ constexpr HomeTile catalogueRow(std::u16string_view label, std::u16string_view l
 }
 
 // Adding a tile is a row here and its logo, images/KorivLogo<Name>.png and its
-// @2x copy; an address tile also takes a line in the address files.
+// @2x copy; an address tile also takes its address in the address files
+// (docs/ARCHITECTURE.md, "Adding a tile or a map").
 inline constexpr auto homeTiles = std::to_array<HomeTile>({
     addressRow("site", u"Site internet", "http", addresses::Form::Host, u"images/KorivLogoSite.png"),
     addressRow("webmail", u"Messagerie Pro", "https", addresses::Form::Host, u"images/KorivLogoMail.png"),
