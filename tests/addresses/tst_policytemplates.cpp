@@ -1,8 +1,10 @@
 // The Group Policy templates against what the portal reads: every policy
 // writes exactly one machine value under the key the portal opens, named
 // after one address key, and every address key has exactly one such policy;
-// each language's ADML has every string and presentation the ADMX names.
+// each language's ADML has every string and presentation the ADMX names, and
+// quotes each tile's address built in as its example.
 
+#include "addresses/AddressFile.h"
 #include "addresses/AddressPolicy.h"
 
 #include <QFile>
@@ -87,7 +89,29 @@ QSet<QString> admlIds(const QString &path, QLatin1String element, QHash<QString,
     return xml.hasError() ? QSet<QString>{QStringLiteral("unreadable: ") + xml.errorString()} : ids;
 }
 
+// Each <string>'s text in an ADML, by id.
+QHash<QString, QString> admlTexts(const QString &path)
+{
+    QHash<QString, QString> texts;
+    QXmlStreamReader xml(readAll(path));
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"string") {
+            const QString id = xml.attributes().value(QLatin1String("id")).toString();
+            texts.insert(id, xml.readElementText());
+        }
+    }
+    return texts;
+}
+
 const QString admx = QStringLiteral(KORIV_POLICY_TEMPLATES "/koriv-portal.admx");
+
+void addLanguageRows()
+{
+    QTest::addColumn<QString>("adml");
+    QTest::newRow("fr-FR") << QStringLiteral(KORIV_POLICY_TEMPLATES "/fr-FR/koriv-portal.adml");
+    QTest::newRow("en-US") << QStringLiteral(KORIV_POLICY_TEMPLATES "/en-US/koriv-portal.adml");
+}
 
 } // namespace
 
@@ -100,6 +124,8 @@ private slots:
     void everyAddressKeyHasOnePolicy();
     void eachLanguageNamesEveryString_data();
     void eachLanguageNamesEveryString();
+    void eachExplanationQuotesTheAddressBuiltIn_data();
+    void eachExplanationQuotesTheAddressBuiltIn();
 };
 
 void TestPolicyTemplates::everyPolicyIsOneValueThePortalReads()
@@ -133,9 +159,7 @@ void TestPolicyTemplates::everyAddressKeyHasOnePolicy()
 
 void TestPolicyTemplates::eachLanguageNamesEveryString_data()
 {
-    QTest::addColumn<QString>("adml");
-    QTest::newRow("fr-FR") << QStringLiteral(KORIV_POLICY_TEMPLATES "/fr-FR/koriv-portal.adml");
-    QTest::newRow("en-US") << QStringLiteral(KORIV_POLICY_TEMPLATES "/en-US/koriv-portal.adml");
+    addLanguageRows();
 }
 
 void TestPolicyTemplates::eachLanguageNamesEveryString()
@@ -151,6 +175,27 @@ void TestPolicyTemplates::eachLanguageNamesEveryString()
     for (const Policy &policy : t.policies) {
         const QString id = policy.presentation.mid(15).chopped(1);  // $(presentation.X)
         QCOMPARE(boxes.value(id), policy.elementIds);
+    }
+}
+
+void TestPolicyTemplates::eachExplanationQuotesTheAddressBuiltIn_data()
+{
+    addLanguageRows();
+}
+
+void TestPolicyTemplates::eachExplanationQuotesTheAddressBuiltIn()
+{
+    QFETCH(QString, adml);
+    std::string content;
+    bool missing = false;
+    QCOMPARE(QString::fromStdString(koriv::addresses::readRegularFile(KORIV_ADDRESSES, content, missing)), QString());
+    const koriv::addresses::ParsedFile built = koriv::addresses::parseAddressFile(content);
+    QVERIFY(!built.lines.empty());
+    const QHash<QString, QString> texts = admlTexts(adml);
+    for (const koriv::addresses::AddressLine &line : built.lines) {
+        const QString explanation = texts.value("Address_" + QString::fromStdString(line.key) + "_Explain");
+        QVERIFY2(explanation.contains(QString::fromStdString(line.value)),
+                 qPrintable(QString::fromStdString(line.key) + " does not quote " + QString::fromStdString(line.value)));
     }
 }
 
