@@ -2,6 +2,7 @@
 # the address table and the address file built in (KORIV_ADDRESSES): the
 # ADMX, and its ADML in fr-FR and en-US, under
 #   KORIV_POLICY_TEMPLATES_DIR   (the build tree's policy/ folder)
+#   KORIV_POLICY_EXAMPLES        (the address file they quote, as an absolute path)
 # made by the target policy_templates, which every build makes. The ZIP and
 # the installers carry that folder as it is; a tile added to the table gets
 # its policy with no template to edit.
@@ -18,10 +19,10 @@ set(koriv_policy_templates
     ${KORIV_POLICY_TEMPLATES_DIR}/fr-FR/koriv-portal.adml
     ${KORIV_POLICY_TEMPLATES_DIR}/en-US/koriv-portal.adml)
 cmake_path(ABSOLUTE_PATH KORIV_ADDRESSES BASE_DIRECTORY ${PROJECT_BINARY_DIR} NORMALIZE
-           OUTPUT_VARIABLE koriv_policy_addresses)
+           OUTPUT_VARIABLE KORIV_POLICY_EXAMPLES)
 add_custom_command(OUTPUT ${koriv_policy_templates}
-    COMMAND ${KORIV_POLICYGEN_COMMAND} ${koriv_policy_addresses} ${KORIV_POLICY_TEMPLATES_DIR}
-    DEPENDS ${koriv_policy_addresses} ${KORIV_POLICYGEN_DEPENDS}
+    COMMAND ${KORIV_POLICYGEN_COMMAND} ${KORIV_POLICY_EXAMPLES} ${KORIV_POLICY_TEMPLATES_DIR}
+    DEPENDS ${KORIV_POLICY_EXAMPLES} ${KORIV_POLICYGEN_DEPENDS}
     COMMENT "Writing the Group Policy templates"
     VERBATIM)
 add_custom_target(policy_templates ALL DEPENDS ${koriv_policy_templates})
