@@ -11,7 +11,7 @@
 # a Windows build ships the very files a Linux build writes.
 set(KORIV_POLICYGEN "" CACHE FILEPATH "A policy template generator built for the build machine (cross builds only)")
 include(${CMAKE_CURRENT_LIST_DIR}/KorivHostTool.cmake)
-koriv_host_tool(policygen ${PROJECT_SOURCE_DIR}/tools/policygen KORIV_POLICYGEN)
+koriv_host_tool(policygen ${PROJECT_SOURCE_DIR}/tools/policygen KORIV_POLICYGEN LINKS_PRODUCT)
 
 set(KORIV_POLICY_TEMPLATES_DIR ${PROJECT_BINARY_DIR}/policy)
 set(koriv_policy_templates
