@@ -75,9 +75,19 @@ void MapOverview::setVisibleMapRect(const QRectF &visible)
 {
     if (visible == m_visible)
         return;
+    const QRect before = outlineBounds();
     m_visible = visible;
-    // All of it: a pan of the map below carries the map's pixels over it.
-    update();
+    // The map view scrolls around the overview, never over it: only the
+    // outline moves, the picture around it stays as drawn.
+    update(QRegion(before) + outlineBounds());
+}
+
+QRect MapOverview::outlineBounds() const
+{
+    if (m_visible.isEmpty())
+        return {};
+    // The outer line is 4 pixels wide, centred a pixel inside the outline.
+    return outlineRect().toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
 }
 
 QRectF MapOverview::outlineRect() const

@@ -52,6 +52,8 @@ private:
     QRectF pictureRect() const;
     // The part in view as outlined.
     QRectF outlineRect() const;
+    // The pixels the outline's lines cover.
+    QRect outlineBounds() const;
     const QPixmap &scaledPicture(const QImage &image, QSize size);
 
     QSize m_natural;

@@ -191,16 +191,40 @@ void MapView::updateControls()
     m_overview->setVisible(overviewShown);
 }
 
-QRegion MapView::controlsRegion(QPoint scrolled) const
+QList<QRect> MapView::scrolledParts(QPoint moved) const
+{
+    if (!m_overview || !m_overview->isVisible())
+        return {rect()};
+    // The overview keeps its pixels, and repaints only where its outline
+    // moves: the view is scrolled in two parts, beside and below it, split
+    // along the move so that its pixels seldom cross from one part to the
+    // other. A part's pending repaints move with it and may land in the
+    // other part: the part they land in is scrolled first.
+    const QRect overview = m_overview->geometry();
+    if (qAbs(moved.x()) >= qAbs(moved.y())) {
+        const QRect beside(0, 0, overview.left(), overview.bottom() + 1);
+        const QRect below(0, overview.bottom() + 1, width(), height() - overview.bottom() - 1);
+        return moved.y() > 0 ? QList<QRect>{below, beside} : QList<QRect>{beside, below};
+    }
+    const QRect beside(0, 0, overview.left(), height());
+    const QRect below(overview.left(), overview.bottom() + 1, width() - overview.left(),
+                      height() - overview.bottom() - 1);
+    return moved.x() > 0 ? QList<QRect>{below, beside} : QList<QRect>{beside, below};
+}
+
+QRegion MapView::controlsRegion(const QList<QRect> &parts, QPoint scrolled) const
 {
     QRegion region;
     // The zoom control's rounded corners show the map: the view paints
-    // below it. The overview covers its place and repaints itself as its
-    // outline moves: only where its pixels were carried to is the view's.
+    // below it.
     if (m_zoomControl && m_zoomControl->isVisible())
         region += QRegion(m_zoomControl->geometry()) + m_zoomControl->geometry().translated(scrolled);
-    if (m_overview && m_overview->isVisible())
-        region += QRegion(m_overview->geometry().translated(scrolled)) - m_overview->geometry();
+    if (m_overview && m_overview->isVisible()) {
+        QRegion margins = QRegion(rect()) - m_overview->geometry();
+        for (const QRect &part : parts)
+            margins -= part;
+        region += margins;
+    }
     return region;
 }
 
@@ -485,8 +509,10 @@ void MapView::pan(QPointF delta)
     }
     // The controls stay put: only the view's own pixels are scrolled, and
     // where the controls' pixels were carried to is painted again.
-    scroll(whole.x(), whole.y(), rect());
-    if (const QRegion controls = controlsRegion(whole); !controls.isEmpty())
+    const QList<QRect> parts = scrolledParts(whole);
+    for (const QRect &part : parts)
+        scroll(whole.x(), whole.y(), part);
+    if (const QRegion controls = controlsRegion(parts, whole); !controls.isEmpty())
         update(controls);
     if (m_indicatorOpacity > 0) {
         const QRect indicator = indicatorRect(indicatorFont());

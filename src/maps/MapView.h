@@ -106,9 +106,13 @@ private:
     void applyPendingCentre();
     void makeControls();
     void updateControls();
-    // What the view repaints of the controls after a scroll by `scrolled`:
-    // where they lie and where their pixels were carried to.
-    QRegion controlsRegion(QPoint scrolled) const;
+    // The parts of the view a pan by `moved` scrolls, in the order to scroll
+    // them: all of it, or, while the overview shows, all but the overview.
+    QList<QRect> scrolledParts(QPoint moved) const;
+    // What the view repaints of the controls after `parts` were scrolled by
+    // `scrolled`: the zoom control where it lies and where its pixels were
+    // carried to, and the margins around the overview that no part holds.
+    QRegion controlsRegion(const QList<QRect> &parts, QPoint scrolled) const;
     void zoomTo(qreal scale, QPointF at);
     void resetView();
     void pan(QPointF delta);
