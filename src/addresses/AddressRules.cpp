@@ -37,7 +37,7 @@ std::string lower(std::string_view text)
     return out;
 }
 
-// A tile's label in UTF-8, as the faults print it.
+// `text` in UTF-8.
 std::string utf8(std::u16string_view text)
 {
     std::string out;
@@ -243,9 +243,14 @@ std::string knownKeys()
     return keys;
 }
 
+std::string labelOf(const AddressTile &tile)
+{
+    return utf8(tile.label);
+}
+
 std::string tileName(const AddressTile &tile)
 {
-    return std::string(tile.key) + " (tile " + quoted(utf8(tile.label)) + ")";
+    return std::string(tile.key) + " (tile " + quoted(labelOf(tile)) + ")";
 }
 
 std::optional<std::string> checkAddress(const AddressTile &tile, std::string_view value)

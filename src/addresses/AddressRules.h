@@ -69,6 +69,9 @@ constexpr const AddressTile &addressTile(std::string_view key)
 // "site, webmail, ..." in grid order.
 std::string knownKeys();
 
+// `tile`'s label in UTF-8.
+std::string labelOf(const AddressTile &tile);
+
 // "<key> (tile "<label>")", as faults name a tile.
 std::string tileName(const AddressTile &tile);
 

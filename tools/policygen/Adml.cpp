@@ -2,6 +2,8 @@
 
 #include "Text.h"
 
+#include "addresses/AddressRules.h"
+
 namespace koriv::policygen {
 
 namespace {
@@ -42,7 +44,7 @@ std::string filled(std::string text, const Wording &wording, const addresses::Ad
                    std::string_view example)
 {
     const auto quotedLabel = [&wording](const addresses::AddressTile &t) {
-        return std::string(wording.openQuote) + labelOf(t) + std::string(wording.closeQuote);
+        return std::string(wording.openQuote) + addresses::labelOf(t) + std::string(wording.closeQuote);
     };
     text = replaced(std::move(text), "{tile}", quotedLabel(tile));
     text = replaced(std::move(text), "{site}", quotedLabel(addresses::addressTile("site")));

@@ -24,12 +24,4 @@ std::string xmlEscaped(std::string_view text)
     return out;
 }
 
-std::string labelOf(const addresses::AddressTile &tile)
-{
-    // The rules name a tile as <key> (tile "<label>"), in UTF-8.
-    const std::string name = addresses::tileName(tile);
-    const size_t start = tile.key.size() + std::string_view(" (tile \"").size();
-    return name.substr(start, name.size() - start - std::string_view("\")").size());
-}
-
 } // namespace koriv::policygen

@@ -2,8 +2,6 @@
 
 // The small text operations the templates are written with.
 
-#include "addresses/AddressRules.h"
-
 #include <string>
 #include <string_view>
 
@@ -14,8 +12,5 @@ std::string replaced(std::string text, std::string_view field, std::string_view 
 
 // `text` as XML character data or an attribute value: & < > " escaped.
 std::string xmlEscaped(std::string_view text);
-
-// `tile`'s label in UTF-8, as the address rules print it.
-std::string labelOf(const addresses::AddressTile &tile);
 
 } // namespace koriv::policygen
