@@ -8,6 +8,8 @@ other than through its public interface, one line each as path:line: kind: text.
   bench-build a KORIV_BENCH switch in the product's sources or build files
   test-only   a public member of a src/ header that tests/ or bench/ call
               (`.name(` or `->name(`) and that nothing in src/ calls
+  test-signal a signal of a src/ header that tests/ or bench/ connect to
+              (`&Class::name`) and that nothing in src/ connects to
 
 Run from anywhere: `tools/seams/list-test-seams.py [ROOT]`. Prints nothing
 and exits 0 when there is no seam left; exits 1 when it lists any.
@@ -55,12 +57,13 @@ NOT_NAMES = {"if", "for", "while", "switch", "return", "sizeof", "decltype", "st
 
 
 def public_members(path):
-    """(line number, name) of the member functions a header declares where
-    they are public: after `public:`, or in a struct before any access label.
-    Overrides are left out (the framework calls them), and so are signals."""
+    """(line number, name, is a signal) of the member functions a header
+    declares where they are public: after `public:` or `signals:`, or in a
+    struct before any access label. Overrides are left out (the framework
+    calls them)."""
     members = []
     depth = 0
-    stack = []  # (depth at which the class body opens, access now public)
+    stack = []  # (depth at which the class body opens, access now public, class, in signals)
     pending = None
     for number, line in enumerate(lines(path), 1):
         code = line.split("//", 1)[0]
@@ -69,17 +72,19 @@ def public_members(path):
             pending = start.group(1) == "struct"
         for label in ACCESS.finditer(code):
             if stack and depth == stack[-1][0]:
-                stack[-1][1] = label.group(0).startswith("public")
+                signals = label.group(0).startswith(("signals", "Q_SIGNALS"))
+                stack[-1][1] = label.group(0).startswith("public") or signals
+                stack[-1][3] = signals
         if stack and depth == stack[-1][0] and stack[-1][1] and "override" not in code \
                 and not code.lstrip().startswith(("#", "using", "friend", "Q_PROPERTY", "return")):
             match = DECLARED.search(code)
             if match and match.group(1) not in NOT_NAMES and match.group(1) != stack[-1][2]:
-                members.append((number, match.group(1)))
+                members.append((number, match.group(1), stack[-1][3]))
         for char in code:
             if char == "{":
                 depth += 1
                 if pending is not None:
-                    stack.append([depth, pending, start.group(2) if start else ""])
+                    stack.append([depth, pending, start.group(2) if start else "", False])
                     pending = None
             elif char == "}":
                 if stack and depth == stack[-1][0]:
@@ -128,6 +133,20 @@ def called_in_src(name, declared_at, includes):
     return False
 
 
+def connected_in_src(name, declared_at, includes):
+    """Whether a src/ file that sees the header names the signal `name` as
+    `&Class::name` (to connect to it or forward it)."""
+    pointer = re.compile(r"&\s*[\w:]*::" + re.escape(name) + r"\b")
+    for path in seeing(declared_at[0], includes):
+        for number, line in enumerate(lines(path), 1):
+            if (path, number) != declared_at and pointer.search(line.split("//", 1)[0]):
+                return True
+    return False
+
+
+SIGNAL_OUTSIDE = re.compile(r"&\s*\w+::(\w+)\b")
+
+
 def main():
     found = []
 
@@ -172,15 +191,21 @@ def main():
 
     # Public members that only tests or the benchmarks call.
     outside = {}
+    connected = {}
     for top in ("tests", "bench"):
         for path in files(top, SOURCE_SUFFIXES):
             for number, line in enumerate(lines(path), 1):
                 for match in CALLED_OUTSIDE.finditer(line):
                     outside.setdefault(match.group(1), f"{rel(path)}:{number}")
+                for match in SIGNAL_OUTSIDE.finditer(line):
+                    connected.setdefault(match.group(1), f"{rel(path)}:{number}")
     includes = src_includes()
     for path in files("src", {".h", ".hpp"}):
-        for number, name in public_members(path):
-            if name in outside and not called_in_src(name, (path, number), includes):
+        for number, name, signal in public_members(path):
+            if signal:
+                if name in connected and not connected_in_src(name, (path, number), includes):
+                    found.append(f"{rel(path)}:{number}: test-signal: {name} (connected at {connected[name]})")
+            elif name in outside and not called_in_src(name, (path, number), includes):
                 found.append(f"{rel(path)}:{number}: test-only: {name} (called at {outside[name]})")
 
     for entry in found:
