@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTest>
 #include <QThread>
@@ -157,24 +158,29 @@ private:
 // and how many paints left an area empty. A paint covers only what changed,
 // often one tile's area, so it is full detail only when it drew no stand-in
 // and every visible tile is at hand: each one's area was repainted when it
-// arrived, in this paint or an earlier one.
+// arrived, in this paint or an earlier one. What a paint drew is read, as an
+// admin would, from the view's "koriv.maps.paints" debug line, the only one
+// turned on here.
 class PaintWatch
 {
 public:
     explicit PaintWatch(MapView *view)
+        : m_view(view)
     {
-        QObject::connect(view, &MapView::painted, &context, [this, view](const MapView::PaintReport &report) {
-            ++paints;
-            full = report.tiles > 0 && report.standIns == 0 && report.blank == 0
-                && view->hasAllTiles();
-            if (report.blank > 0)
-                ++blankFrames;
-            if (full && fullAt < 0)
-                fullAt = clock.nsecsElapsed();
-            if (firstAt < 0)
-                firstAt = clock.nsecsElapsed();
-        });
+        Q_ASSERT(!current);
+        current = this;
+        QLoggingCategory::setFilterRules(QStringLiteral("koriv.maps.paints.debug=true"));
+        m_previous = qInstallMessageHandler(&PaintWatch::handle);
     }
+    ~PaintWatch()
+    {
+        qInstallMessageHandler(m_previous);
+        QLoggingCategory::setFilterRules(QString());
+        current = nullptr;
+    }
+    PaintWatch(const PaintWatch &) = delete;
+    PaintWatch &operator=(const PaintWatch &) = delete;
+
     void restart()
     {
         clock.start();
@@ -188,7 +194,40 @@ public:
     bool full = false;
     int paints = 0;
     int blankFrames = 0;
-    QObject context;  // ends the watch with the watcher
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (current && type == QtDebugMsg && QByteArrayView(context.category) == "koriv.maps.paints") {
+            current->painted(message);
+            return;
+        }
+        if (current && current->m_previous)
+            current->m_previous(type, context, message);
+    }
+
+    // "painted <map> at level <l>: <n> tiles, <s> from a coarser level, <b> blank"
+    void painted(const QString &line)
+    {
+        const int at = line.lastIndexOf(QLatin1String(" at level "));
+        int level = 0, tiles = 0, standIns = 0, blank = 0;
+        if (at < 0 || std::sscanf(line.mid(at).toLatin1().constData(),
+                                  " at level %d: %d tiles, %d from a coarser level, %d blank",
+                                  &level, &tiles, &standIns, &blank) != 4)
+            return;
+        ++paints;
+        full = tiles > 0 && standIns == 0 && blank == 0 && m_view && m_view->hasAllTiles();
+        if (blank > 0)
+            ++blankFrames;
+        if (full && fullAt < 0)
+            fullAt = clock.nsecsElapsed();
+        if (firstAt < 0)
+            firstAt = clock.nsecsElapsed();
+    }
+
+    static inline PaintWatch *current = nullptr;
+    QPointer<MapView> m_view;
+    QtMessageHandler m_previous = nullptr;
 };
 
 class Driver

@@ -29,8 +29,6 @@ public:
 
     // Shows `position` (image pixels) at 100 %, marked for a few seconds.
     void showPlace(QPoint position);
-    // The catalogue entry the page shows.
-    const KtvsCardData &card() const { return m_card; }
 
 private:
     MapView *mapView() const;

@@ -29,8 +29,6 @@ namespace {
 
 constexpr qreal zoomStep = 1.25;          // one wheel notch or one key press
 constexpr int keyPanStep = 48;            // logical pixels per arrow key press
-constexpr int indicatorHoldMs = 700;
-constexpr int indicatorFadeMs = 400;
 constexpr int controlMargin = 12;         // between the controls and the view's edges
 
 // Coarser tiles standing in for the tiles not yet at hand, each drawn once,
@@ -333,9 +331,7 @@ void MapView::paintEvent(QPaintEvent *event)
     // scaled down smoothly so that text stays clean at the default view.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const MapCoverage::Frame frame = m_coverage->frame(m_viewport, atHand(), event->rect());
-    PaintReport report;
-    report.level = frame.level;
-    report.tiles = frame.visible;
+    int standInCount = 0, blankCount = 0;
     bool lost = false;
     StandIns standIns;
     QList<const MapCoverage::Piece *> tiles;
@@ -351,9 +347,9 @@ void MapView::paintEvent(QPaintEvent *event)
             lost = m_arrived.remove(piece.key) || lost;
         const bool drawn = dirty.intersects(piece.target.toAlignedRect());
         if (piece.fill == Fill::Blank) {
-            ++report.blank;
+            ++blankCount;
         } else if (piece.fill == Fill::StandIn) {
-            ++report.standIns;
+            ++standInCount;
             if (drawn)
                 standIns.add(piece, m_viewport.tileTarget(m_coverage->pyramid(), piece.from));
         } else if (drawn) {
@@ -367,7 +363,8 @@ void MapView::paintEvent(QPaintEvent *event)
         QMetaObject::invokeMethod(this, &MapView::requestTilesAgain, Qt::QueuedConnection);
     m_marker.paint(painter, markerAt());
     paintIndicator(painter);
-    emit painted(report);
+    qCDebug(lcMapPaints, "painted %s at level %d: %d tiles, %d from a coarser level, %d blank",
+            qUtf8Printable(m_map), frame.level, frame.visible, standInCount, blankCount);
 }
 
 void MapView::paintIndicator(QPainter &painter)

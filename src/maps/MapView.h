@@ -61,26 +61,13 @@ public:
     // Whether every visible tile of the level the zoom needs is at hand (or
     // cannot be decoded): the view shows the map in full detail.
     bool hasAllTiles() const;
-    // How much the zoom indicator shows, from 0 (hidden) to 1.
-    qreal indicatorOpacity() const { return m_indicatorOpacity; }
-    // The marked place: how much it shows, 0 once gone, and where it lies.
-    qreal markerOpacity() const { return m_marker.opacity(); }
-    QPointF markerAt() const;
-
-    // What one paint drew of the map's tiles.
-    struct PaintReport
-    {
-        int level = 0;
-        int tiles = 0;      // tiles of that level covering the visible map
-        int standIns = 0;   // of which drawn from a coarser level
-        int blank = 0;      // of which left empty
-    };
+    // The zoom indicator shows each new zoom this long, then fades out.
+    static constexpr int indicatorHoldMs = 700;
+    static constexpr int indicatorFadeMs = 400;
 
 signals:
     // The map moved or zoomed in the view.
     void viewMoved();
-    // At the end of each paint, with what it drew.
-    void painted(const koriv::MapView::PaintReport &report);
 
 protected:
     bool event(QEvent *event) override;
@@ -125,6 +112,8 @@ private:
     // The source's tile when decoded and cached, for the coverage to read.
     MapCoverage::TileAtHand atHand() const;
     void describeView();
+    // Where the marked place lies in the view.
+    QPointF markerAt() const;
     void paintIndicator(QPainter &painter);
     QFont indicatorFont() const;
     QRect indicatorRect(const QFont &font) const;

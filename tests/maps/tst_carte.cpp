@@ -1,6 +1,7 @@
 #include "app/KorivPortal.h"
 #include "maps/Carte.h"
 #include "maps/MapView.h"
+#include "support/MapsDebugLog.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
 #include "tiles/PackageTileSource.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 #ifdef Q_OS_UNIX
@@ -314,12 +316,13 @@ void TestCarte::closingWhileDecodingNeitherCrashesNorPaintsLate()
     const QString path = addMap(QStringLiteral("slow.png"), quarters({3000, 2000}));
     QPointer<Carte> carte = openMap(path, {800, 600});
     QVERIFY(carte);
-    int paints = 0;
+    // Paints that drew any of the map, from now on.
+    const MapsDebugLog log;
+    const auto paints = [&log] {
+        const QList<MapsDebugLog::Paint> all = log.paints();
+        return std::count_if(all.cbegin(), all.cend(), [](const MapsDebugLog::Paint &p) { return p.blank < p.tiles; });
+    };
     MapView *view = carte->findChild<MapView *>();
-    QObject::connect(view, &MapView::painted, view, [&paints](const MapView::PaintReport &report) {
-        if (report.blank < report.tiles)
-            ++paints;
-    });
     QVERIFY(!showsFullDetail(view));
     const QList<TileKey> asked = m_tiles->asked();
     QVERIFY(!asked.isEmpty());
@@ -329,7 +332,7 @@ void TestCarte::closingWhileDecodingNeitherCrashesNorPaintsLate()
     for (const TileKey &key : asked)
         m_tiles->deliver(key);
     QTRY_VERIFY(carte.isNull());
-    QCOMPARE(paints, 0);
+    QCOMPARE(paints(), 0);
     // The work was not wasted: the next visit paints at once.
     Carte *again = openMap(path, {800, 600});
     QVERIFY(showsFullDetail(again->findChild<MapView *>()));

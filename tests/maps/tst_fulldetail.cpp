@@ -15,10 +15,15 @@
 #include "maps/ListCartes.h"
 #include "maps/MapListView.h"
 #include "maps/MapView.h"
+#include "support/MapsDebugLog.h"
 #include "support/PortalTestKit.h"
+#include "support/WidgetParts.h"
 #include "tiles/PackageTileSource.h"
+#include "ui/Page.h"
 #include "ui/PageStack.h"
+#include "ui/TopBar.h"
 
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -166,7 +171,13 @@ bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QSt
         && QTest::qWaitFor(idle, settleTimeoutMs);
 
     const MapViewport &viewport = view->viewport();
-    const QString map = static_cast<Carte *>(m_window->top())->card().imagePath.toString();
+    const auto *page = qobject_cast<const Page *>(m_window->top());
+    const int row = page ? catalogueRow(pageTitle(*page->topBar())->text()) : -1;
+    if (row < 0) {
+        *why = when + QStringLiteral(": the page shown is no map of the catalogue");
+        return false;
+    }
+    const QString map = mapCatalogue[size_t(row)].imagePath.toString();
     const MapPyramid pyramid = *m_tiles->pyramid(map);
     const int level = viewport.level(pyramid);
     const QList<TileKey> visible = viewport.visibleTiles(pyramid, map, level);
@@ -184,12 +195,14 @@ bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QSt
                .arg(settled ? "idle" : "still busy");
     bool drawn = true;
     if (check == Check::Repainted) {
-        MapView::PaintReport report;
-        const QMetaObject::Connection watch = QObject::connect(
-            view, &MapView::painted, view, [&report](const MapView::PaintReport &r) { report = r; });
-        view->grab();
-        QObject::disconnect(watch);
-        drawn = report.tiles == visible.size() && report.level == level && report.standIns == 0 && report.blank == 0;
+        MapsDebugLog::Paint report;
+        {
+            const MapsDebugLog log;
+            view->grab();
+            report = log.paints().value(log.paints().size() - 1);
+        }
+        drawn = report.map == map && report.tiles == visible.size() && report.level == level
+            && report.standIns == 0 && report.blank == 0;
         *why += QStringLiteral("; repainted, %1 of %2 tiles of level %3 drawn from a coarser level and %4 blank")
                     .arg(report.standIns).arg(report.tiles).arg(report.level).arg(report.blank);
     }

@@ -8,6 +8,7 @@
 #include "portal/CustomScrollViewPage.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/MapsDebugLog.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
 #include "support/WidgetParts.h"
@@ -79,13 +80,18 @@ private:
     bool ringAt(int row) const;
     MapListView *list() const { return static_cast<ListCartes *>(m_window->entryAt(1))->findChild<MapListView *>(); }
     Carte *openedMap() const { return qobject_cast<Carte *>(m_window->top()); }
+    // Whether the page on top shows the catalogue's entry `row`: its title in
+    // the bar and, in the view, its image.
+    bool showsEntry(int row) const;
 
+    std::optional<MapsDebugLog> m_log;  // what the map views paint
     std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
 };
 
 void TestListCartes::init()
 {
+    m_log.emplace();
     m_window = createMainWindow(m_portal.emplace().build());
     showWithBody(1000, 800);
     openList();
@@ -94,6 +100,18 @@ void TestListCartes::init()
 void TestListCartes::cleanup()
 {
     m_window.reset();
+    m_log.reset();
+}
+
+bool TestListCartes::showsEntry(int row) const
+{
+    Carte *carte = openedMap();
+    MapView *view = carte ? carte->findChild<MapView *>() : nullptr;
+    if (!view || pageTitle(*carte->topBar())->text() != mapCatalogue[row].title)
+        return false;
+    view->grab();  // a paint now, which names the map it draws
+    const QList<MapsDebugLog::Paint> paints = m_log->paints();
+    return !paints.isEmpty() && paints.last().map == mapCatalogue[row].imagePath;
 }
 
 void TestListCartes::showWithBody(int width, int height)
@@ -176,14 +194,14 @@ void TestListCartes::clickAnywhereOnARowOpensItsMap()
     QCOMPARE(m_window->depth(), 3);
     Carte *carte = openedMap();
     QVERIFY(carte);
-    QCOMPARE(&carte->card(), &mapCatalogue[row]);
+    QTRY_VERIFY(showsEntry(row));
     QCOMPARE(pageTitle(*carte->topBar())->text(), rowText);
     QVERIFY(!(pageTitle(*carte->topBar())->alignment() & Qt::AlignHCenter));
     QVERIFY(backButton(*carte->topBar()));
     QCOMPARE(QApplication::activePopupWidget(), nullptr);
     if (row == valmorinRow()) {
         QCOMPARE(pageTitle(*carte->topBar())->text(), QStringLiteral("Carte du Valmorin"));
-        QCOMPARE(carte->card().imagePath, u"images/carteKTVS-REVUA3.png");
+        QCOMPARE(m_log->paints().last().map, u"images/carteKTVS-REVUA3.png");
     }
 }
 
@@ -228,7 +246,7 @@ void TestListCartes::keyboardOpensTheCurrentRow()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     QTest::keyClick(QApplication::focusWidget(), key);
     QCOMPARE(m_window->depth(), 3);
-    QCOMPARE(&openedMap()->card(), &mapCatalogue[qMin(downs, lastRow)]);
+    QTRY_VERIFY(showsEntry(qMin(downs, lastRow)));
 }
 
 bool TestListCartes::ringAt(int row) const
@@ -274,7 +292,7 @@ void TestListCartes::backFromAMapShowsTheRingIfTheMapWasOpenedFromTheKeyboard()
         clickRow(1, Spot::Title);
     }
     QCOMPARE(m_window->depth(), 3);
-    QCOMPARE(&openedMap()->card(), &mapCatalogue[1]);
+    QTRY_VERIFY(showsEntry(1));
     // Back by a click in both cases: how the map was opened decides.
     QToolButton *back = backButton(*openedMap()->topBar());
     QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, back->mapTo(m_window.get(), back->rect().center()));
@@ -326,7 +344,7 @@ void TestListCartes::backFromAMapShowsTheListAsItWasLeft()
     const int row = list()->indexAt(QPoint(20, 150)).row();
     QVERIFY(row > 0);
     clickRow(row, Spot::Title);
-    QCOMPARE(&openedMap()->card(), &mapCatalogue[row]);
+    QTRY_VERIFY(showsEntry(row));
     clickBack();
     QCOMPARE(m_window->depth(), 2);
     QVERIFY(list()->isVisible());

@@ -5,6 +5,7 @@
 #include "maps/MapListView.h"
 #include "maps/MapView.h"
 #include "support/MapPageFixture.h"
+#include "support/MapsDebugLog.h"
 #include "support/MapPointAt.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
@@ -12,6 +13,7 @@
 #include "ui/Theme.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
 #include <QNativeGestureEvent>
 #include <QPainter>
 #include <QPointingDevice>
@@ -284,9 +286,9 @@ void TestMapView::zoomOutShowsTheWholeMapAndZoomInStopsAt400()
 void TestMapView::coarseTilesStandInUntilTheFineOnesArrive()
 {
     m_tiles->setAutoDeliver(false);
+    const MapsDebugLog log;
     MapView *view = openMap();
-    MapView::PaintReport last;
-    QObject::connect(view, &MapView::painted, view, [&last](const MapView::PaintReport &report) { last = report; });
+    const auto last = [&log] { return log.paints().value(log.paints().size() - 1); };
     const auto colourAt = [view](QPoint at) { return view->grab().toImage().pixel(at); };
 
     // The single tile of the coarsest level is asked for first, then the
@@ -301,8 +303,8 @@ void TestMapView::coarseTilesStandInUntilTheFineOnesArrive()
     QCOMPARE(m_tiles->deliverLevel(4), 1);
     for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
         QVERIFY(sameColour(colourAt(at), ScriptedTileSource::levelColour(4)));
-    QCOMPARE(last.blank, 0);
-    QCOMPARE(last.standIns, last.tiles);
+    QCOMPARE(last().blank, 0);
+    QCOMPARE(last().standIns, last().tiles);
 
     // A fine tile is drawn as soon as it arrives; the rest still stand in.
     const TileKey first = m_tiles->pending().first();
@@ -319,7 +321,7 @@ void TestMapView::coarseTilesStandInUntilTheFineOnesArrive()
     QCOMPARE(viewport().level(*m_tiles->pyramid(mapPath)), 0);
     for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
         QVERIFY(sameColour(colourAt(at), ScriptedTileSource::levelColour(1)));
-    QCOMPARE(last.blank, 0);
+    QCOMPARE(last().blank, 0);
     QVERIFY(m_tiles->deliverLevel(0) > 0);
     for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
         QVERIFY(sameColour(colourAt(at), ScriptedTileSource::levelColour(0)));
@@ -342,9 +344,8 @@ void TestMapView::standInsShowTheCoarserTileInItsPlace()
     m_tiles->addImageMap(path, blockMap({2400, 1800}));
     m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte en blocs", path});
     m_tiles->setAutoDeliver(false);
+    const MapsDebugLog log;
     MapView *view = openMap();
-    MapView::PaintReport last;
-    QObject::connect(view, &MapView::painted, view, [&last](const MapView::PaintReport &report) { last = report; });
     if (zoomIn) {
         m_tiles->deliverAll();
         QVERIFY(view->hasAllTiles());
@@ -353,6 +354,8 @@ void TestMapView::standInsShowTheCoarserTileInItsPlace()
         QCOMPARE(m_tiles->deliverLevel(4), 1);
     }
     const QImage shown = view->grab().toImage();
+    const MapsDebugLog::Paint last = log.paints().value(log.paints().size() - 1);
+    QCOMPARE(last.map, path);
     QVERIFY(last.standIns > 1);
     QCOMPARE(last.standIns, last.tiles);
 
@@ -474,11 +477,45 @@ void TestMapView::screenReadersHearTheView()
 
 void TestMapView::zoomIndicatorShowsThenFades()
 {
+    // The map is solid, of one colour per level: the indicator is what else
+    // shows in the band at the top of the view where it lies, its face the
+    // theme's indicator colour over the map's, at full strength while it holds.
     MapView *view = openMap();
-    QCOMPARE(view->indicatorOpacity(), 0.0);
+    const auto mapColour = [this] { return ScriptedTileSource::levelColour(viewport().level(*m_tiles->pyramid(mapPath))); };
+    const QRect band(view->width() / 2 - 60, 18, 120, 14);
+    const auto othersInBand = [&] {
+        const QImage shot = view->grab().toImage();
+        int others = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            for (int x = band.left(); x <= band.right(); ++x)
+                others += !sameColour(shot.pixel(x, y), mapColour());
+        }
+        return others;
+    };
+    // The face just inside its left end, clear of the text.
+    const auto faceColour = [&] {
+        const QImage shot = view->grab().toImage();
+        int x = band.left();
+        while (x < band.right() && sameColour(shot.pixel(x, band.center().y()), mapColour()))
+            ++x;
+        return shot.pixel(x + 6, band.center().y());
+    };
+    const auto fullFace = [&] {
+        const QColor over = Theme::current().indicator, under = mapColour();
+        const auto mix = [a = over.alphaF()](int top, int bottom) { return qRound(top * a + bottom * (1 - a)); };
+        return qRgb(mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
+    };
+
+    QTRY_COMPARE(othersInBand(), 0);
+    QElapsedTimer sinceZoom;
     perform(view, Gesture::Plus, centre);
-    QCOMPARE(view->indicatorOpacity(), 1.0);
-    QTRY_COMPARE_WITH_TIMEOUT(view->indicatorOpacity(), 0.0, 3000);
+    sinceZoom.start();
+    QTRY_VERIFY(othersInBand() > 0);
+    const QRgb face = faceColour();
+    if (sinceZoom.elapsed() < MapView::indicatorHoldMs)
+        QVERIFY2(sameColour(face, QColor(fullFace())), qPrintable(QColor(face).name()));
+    QTRY_COMPARE_WITH_TIMEOUT(othersInBand(), 0, 3000);
+    QVERIFY(sinceZoom.elapsed() >= MapView::indicatorHoldMs);
 }
 
 void TestMapView::panningMovesWhatIsDrawnExactly_data()
@@ -508,11 +545,13 @@ void TestMapView::panningMovesWhatIsDrawnExactly()
     m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte détaillée", path});
     MapView *view = openMap();
     QTRY_VERIFY(view->hasAllTiles());
+    QElapsedTimer sinceZoom;
     for (int n = 0; n < notches; ++n)
         perform(view, Gesture::CtrlWheelUp, centre);
+    sinceZoom.start();
     QTRY_VERIFY(view->hasAllTiles());
     if (!withIndicator)
-        QTRY_COMPARE_WITH_TIMEOUT(view->indicatorOpacity(), 0.0, 3000);
+        QTest::qWait(MapView::indicatorHoldMs + MapView::indicatorFadeMs + 100);
 
     // Each move shows what a whole repaint of the view shows, give or take
     // one level where smooth scaling clipped to a strip rounds an edge pixel.
@@ -525,7 +564,7 @@ void TestMapView::panningMovesWhatIsDrawnExactly()
         QTRY_VERIFY(view->hasAllTiles());
         QCoreApplication::processEvents();
         // While the indicator holds, nothing but the moves repaints the view.
-        if (withIndicator && view->indicatorOpacity() < 1.0)
+        if (withIndicator && sinceZoom.elapsed() >= MapView::indicatorHoldMs)
             QSKIP("the moves took longer than the zoom indicator's hold");
         const QImage whole = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int difference = largestDifference(onScreen(view), whole);

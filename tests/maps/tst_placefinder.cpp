@@ -23,6 +23,7 @@
 #include <QListWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <optional>
 
 using namespace koriv;
@@ -298,11 +299,50 @@ void TestPlaceFinder::opensTheMapCentredOnThePlace()
     QVERIFY2(QLineF(at, expected).length() <= 1.0,
              qPrintable(QStringLiteral("place at %1, %2 in the view, not %3, %4")
                             .arg(at.x()).arg(at.y()).arg(expected.x()).arg(expected.y())));
-    // Marked there, then faded.
-    QCOMPARE(view->markerOpacity(), 1.0);
-    QVERIFY(QLineF(view->markerAt(), at).length() <= 1.0);
-    QVERIFY(QTest::qWaitFor([&] { return view->markerOpacity() == 0; },
-                            PlaceMarker::holdMs + PlaceMarker::fadeMs + 2000));
+    // Marked there, then faded: on the solid map, the ring's band at its full
+    // colour on either side of the place, across and down, centred on it to
+    // the pixel, and its dot on the place; then nothing but the map.
+    const QColor mapColour = ScriptedTileSource::levelColour(
+        viewport.level(*m_tiles->pyramid(mapEntry(map).imagePath.toString())));
+    const Theme &theme = Theme::current();
+    const QRect area = PlaceMarker::area(at).toAlignedRect() & view->rect();
+    const QImage marked = view->grab().toImage();
+    // How far from the place the band lies along `step`, in the middle of its
+    // width; none where the view cuts the ring off.
+    const auto bandAlong = [&](QPoint step) -> std::optional<qreal> {
+        qreal sum = 0;
+        int count = 0;
+        for (int d = 1; d <= area.width(); ++d) {
+            const QPoint p = at.toPoint() + step * d;
+            if (view->rect().contains(p) && sameColour(marked.pixel(p), theme.ringBand)) {
+                sum += d;
+                ++count;
+            }
+        }
+        return count ? std::optional<qreal>(sum / count) : std::nullopt;
+    };
+    QList<qreal> radii;
+    for (QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+        if (const std::optional<qreal> radius = bandAlong(step))
+            radii.append(*radius);
+    }
+    std::sort(radii.begin(), radii.end());
+    QVERIFY2(radii.size() >= 2 && radii.last() - radii.first() <= 1.5,
+             qPrintable(QStringLiteral("the band %1 px from the place on %2 sides")
+                            .arg(radii.isEmpty() ? 0 : radii.first()).arg(radii.size())));
+    QVERIFY(sameColour(marked.pixel(at.toPoint()), theme.system ? theme.tileText : theme.topBar));
+    const auto onlyMap = [&] {
+        const QImage shot = view->grab().toImage();
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                if (!sameColour(shot.pixel(x, y), mapColour))
+                    return false;
+            }
+        }
+        return true;
+    };
+    QVERIFY(!onlyMap());
+    QVERIFY(QTest::qWaitFor(onlyMap, PlaceMarker::holdMs + PlaceMarker::fadeMs + 2000));
     QVERIFY(view->hasFocus());
 }
 

@@ -305,7 +305,6 @@ void TestThemeColours::checkMap(const Expected &e)
     QVERIFY(sameColour(at(shot(), view, outside).rgb(), e.page));
     // The zoom indicator's text, in the middle of its box at the top.
     QTest::keyClick(view, Qt::Key_Plus);
-    QCOMPARE(view->indicatorOpacity(), 1.0);
     QVERIFY(shows(shot(), view, QRect(view->width() / 2 - 12, 20, 24, 16), e.indicatorText));
 }
 

@@ -1,30 +1,38 @@
 #include "MapsDebugLog.h"
 
 #include <QLoggingCategory>
+#include <QRegularExpression>
 
-#include <atomic>
 
 namespace koriv {
 
 namespace {
 
-std::atomic<MapsDebugLog *> current = nullptr;
+// The logs alive, and the handler installed before the first of them.
+QMutex liveMutex;
+QList<MapsDebugLog *> live;
+QtMessageHandler previous = nullptr;
 
 } // namespace
 
 MapsDebugLog::MapsDebugLog()
 {
-    Q_ASSERT(!current);
-    current = this;
-    m_previous = qInstallMessageHandler(&MapsDebugLog::handle);
-    QLoggingCategory::setFilterRules(QStringLiteral("koriv.maps.debug=true"));
+    QMutexLocker locker(&liveMutex);
+    if (live.isEmpty()) {
+        previous = qInstallMessageHandler(&MapsDebugLog::handle);
+        QLoggingCategory::setFilterRules(QStringLiteral("koriv.maps.debug=true\nkoriv.maps.paints.debug=true"));
+    }
+    live.append(this);
 }
 
 MapsDebugLog::~MapsDebugLog()
 {
-    QLoggingCategory::setFilterRules(QString());
-    qInstallMessageHandler(m_previous);
-    current = nullptr;
+    QMutexLocker locker(&liveMutex);
+    live.removeOne(this);
+    if (live.isEmpty()) {
+        QLoggingCategory::setFilterRules(QString());
+        qInstallMessageHandler(previous);
+    }
 }
 
 QStringList MapsDebugLog::lines() const
@@ -49,16 +57,35 @@ void MapsDebugLog::clear()
     m_lines.clear();
 }
 
+QList<MapsDebugLog::Paint> MapsDebugLog::paints() const
+{
+    static const QRegularExpression line(QStringLiteral(
+        "^painted (.+) at level (\\d+): (\\d+) tiles, (\\d+) from a coarser level, (\\d+) blank$"));
+    QList<Paint> found;
+    for (const QString &text : lines()) {
+        const QRegularExpressionMatch match = line.match(text);
+        if (match.hasMatch())
+            found.append({match.captured(1), match.captured(2).toInt(), match.captured(3).toInt(),
+                          match.captured(4).toInt(), match.captured(5).toInt()});
+    }
+    return found;
+}
+
 void MapsDebugLog::handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    MapsDebugLog *log = current;
-    if (log && type == QtDebugMsg && QByteArrayView(context.category) == "koriv.maps") {
-        QMutexLocker locker(&log->m_mutex);
-        log->m_lines.append(message);
+    const QByteArrayView category(context.category);
+    QMutexLocker locker(&liveMutex);
+    if (type == QtDebugMsg && (category == "koriv.maps" || category == "koriv.maps.paints")) {
+        for (MapsDebugLog *log : std::as_const(live)) {
+            QMutexLocker lines(&log->m_mutex);
+            log->m_lines.append(message);
+        }
         return;
     }
-    if (log && log->m_previous)
-        log->m_previous(type, context, message);
+    const QtMessageHandler next = previous;
+    locker.unlock();
+    if (next)
+        next(type, context, message);
 }
 
 } // namespace koriv

@@ -6,9 +6,9 @@
 
 namespace koriv {
 
-// Turns on the maps' debug messages (category "koriv.maps", the lines an
-// admin sees with QT_LOGGING_RULES=koriv.maps.debug=true) while it exists and
-// records them, from any thread. They are not passed on, being many; the
+// Turns on the maps' debug messages (categories "koriv.maps" and
+// "koriv.maps.paints", the lines an admin sees with QT_LOGGING_RULES) while it
+// exists and records them, from any thread. They are not passed on, being many; the
 // category's warnings and every other message go on to the handler installed
 // before it.
 class MapsDebugLog
@@ -24,12 +24,23 @@ public:
     QStringList linesStartingWith(QStringView prefix) const;
     void clear();
 
+    // What a map view's paint drew, from its "koriv.maps.paints" line.
+    struct Paint
+    {
+        QString map;
+        int level = -1;
+        int tiles = 0;     // tiles of that level covering the visible map
+        int standIns = 0;  // of which drawn from a coarser level
+        int blank = 0;     // of which left empty
+    };
+    // The paints recorded so far, oldest first.
+    QList<Paint> paints() const;
+
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
     mutable QMutex m_mutex;
     QStringList m_lines;
-    QtMessageHandler m_previous;
 };
 
 } // namespace koriv
