@@ -216,7 +216,7 @@ private:
                                   &level, &tiles, &standIns, &blank) != 4)
             return;
         ++paints;
-        full = tiles > 0 && standIns == 0 && blank == 0 && m_view && m_view->hasAllTiles();
+        full = tiles > 0 && standIns == 0 && blank == 0 && m_view && !m_view->isLoading();
         if (blank > 0)
             ++blankFrames;
         if (full && fullAt < 0)

@@ -89,9 +89,13 @@ MapView::MapView(TileSource &source, const QString &assetPath, const QString &ti
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 
     // A source still opening its package tells when it knows its maps.
-    connect(&source, &TileSource::mapsKnown, this, &MapView::takePyramid);
+    connect(&source, &TileSource::mapsKnown, this, [this] {
+        takePyramid();
+        updateBusy();
+    });
     takePyramid();
-    describeView();
+    m_description = mapViewDescription(m_viewport);
+    m_busy = isLoading();
 
     connect(&source, &TileSource::tileReady, this, &MapView::tileArrived);
     connect(&source, &TileSource::tileFailed, this, &MapView::tileLost);
@@ -127,7 +131,7 @@ void MapView::takePyramid()
             qCWarning(lcMaps, "cannot load map %s: the map package has no tiles for it", qPrintable(m_map));
         return;
     }
-    disconnect(m_source, &TileSource::mapsKnown, this, &MapView::takePyramid);
+    disconnect(m_source, &TileSource::mapsKnown, this, nullptr);
     m_coverage.emplace(m_map, *pyramid);
     m_viewport = MapViewport(pyramid->natural, size(), devicePixelRatioF());
     applyPendingCentre();
@@ -249,13 +253,6 @@ void MapView::applyPendingCentre()
     viewChanged(true);
 }
 
-QRect MapView::imageRect() const
-{
-    if (!m_source || !m_coverage)
-        return {};
-    return m_coverage->anyDrawable(m_viewport, atHand()) ? m_viewport.mapRect().toRect() : QRect();
-}
-
 MapCoverage::TileAtHand MapView::atHand() const
 {
     return [source = m_source](const TileKey &key) { return source ? source->tile(key) : QImage(); };
@@ -273,6 +270,8 @@ void MapView::requestTiles()
     m_requested = keys;
     m_arrived.intersect(QSet<TileKey>(keys.cbegin(), keys.cend()));
     m_source->request(this, keys);
+    // Other tiles are needed: whether they are all at hand may have changed.
+    updateBusy();
 }
 
 // A tile that arrived has gone from the source: the same list, asked again,
@@ -293,6 +292,9 @@ void MapView::tileArrived(const TileKey &key)
         return;
     m_arrived.insert(key);
     updateTile(key);
+    // An arrival can only end the loading.
+    if (m_busy)
+        updateBusy();
 }
 
 void MapView::tileLost(const TileKey &key)
@@ -302,6 +304,7 @@ void MapView::tileLost(const TileKey &key)
     m_coverage->markFailed(key);
     if (isVisible())
         updateTile(key);
+    updateBusy();
 }
 
 // Repaints where `key` is drawn, with the pixel its smooth edges may touch.
@@ -310,9 +313,25 @@ void MapView::updateTile(const TileKey &key)
     update(m_viewport.tileTarget(m_coverage->pyramid(), key).toAlignedRect().adjusted(-1, -1, 1, 1));
 }
 
-bool MapView::hasAllTiles() const
+bool MapView::isLoading() const
 {
-    return m_source && m_coverage && m_coverage->complete(m_viewport, atHand());
+    if (!m_source)
+        return false;
+    if (!m_coverage)
+        return !m_source->knowsMaps();
+    return !m_coverage->complete(m_viewport, atHand());
+}
+
+void MapView::updateBusy()
+{
+    const bool busy = isLoading();
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    QAccessible::State changed;
+    changed.busy = true;
+    QAccessibleStateChangeEvent event(this, changed);
+    QAccessible::updateAccessibility(&event);
 }
 
 // --- painting --------------------------------------------------------------
@@ -359,8 +378,10 @@ void MapView::paintEvent(QPaintEvent *event)
     standIns.draw(painter);
     for (const MapCoverage::Piece *piece : std::as_const(tiles))
         painter.drawImage(piece->target, piece->image, piece->source);
-    if (lost)
+    if (lost) {
+        updateBusy();
         QMetaObject::invokeMethod(this, &MapView::requestTilesAgain, Qt::QueuedConnection);
+    }
     m_marker.paint(painter, markerAt());
     paintIndicator(painter);
     qCDebug(lcMapPaints, "painted %s at level %d: %d tiles, %d from a coarser level, %d blank",
@@ -493,7 +514,6 @@ void MapView::pan(QPointF delta)
     // A pan keeps the zoom: only the overview's outline moves.
     if (m_overview)
         m_overview->setVisibleMapRect(m_viewport.visibleMapRect());
-    emit viewMoved();
     // Tile edges lie on device pixels, so a move by whole logical pixels
     // moves every drawn pixel as it is: what is drawn is scrolled, and only
     // the strips it uncovers are painted, with the indicator, which stays put,
@@ -520,7 +540,6 @@ void MapView::pan(QPointF delta)
 void MapView::viewChanged(bool zoomed)
 {
     updateControls();
-    emit viewMoved();
     if (zoomed) {
         m_indicatorFade.stop();
         m_indicatorOpacity = 1.0;
@@ -534,12 +553,10 @@ void MapView::viewChanged(bool zoomed)
 
 void MapView::describeView()
 {
-    const QString description = m_viewport.isDefault()
-        ? QStringLiteral("Ajustée à la largeur")
-        : QStringLiteral("Zoom %1 %").arg(m_viewport.zoomPercent());
-    if (description == accessibleDescription())
+    const QString description = mapViewDescription(m_viewport);
+    if (description == m_description)
         return;
-    setAccessibleDescription(description);
+    m_description = description;
     // Screen readers hear the new view.
     QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&changed);

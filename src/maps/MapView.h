@@ -56,18 +56,16 @@ public:
 
     // Where the map lies in the view and at what zoom.
     const MapViewport &viewport() const { return m_viewport; }
-    // Where the map is drawn; empty until some of it can be shown.
-    QRect imageRect() const;
-    // Whether every visible tile of the level the zoom needs is at hand (or
-    // cannot be decoded): the view shows the map in full detail.
-    bool hasAllTiles() const;
+    // Whether the map or its detail is still coming: while the source has yet
+    // to learn its maps, and, once the map is known, until every visible tile
+    // of the level the zoom needs is at hand or cannot be decoded (a view with
+    // no size yet shows none of them: it is loading). Never for a map the
+    // source lacks, nor once the source is gone. Screen readers hear it as
+    // the view's busy state.
+    bool isLoading() const;
     // The zoom indicator shows each new zoom this long, then fades out.
     static constexpr int indicatorHoldMs = 700;
     static constexpr int indicatorFadeMs = 400;
-
-signals:
-    // The map moved or zoomed in the view.
-    void viewMoved();
 
 protected:
     bool event(QEvent *event) override;
@@ -111,9 +109,11 @@ private:
     void updateTile(const TileKey &key);
     // The source's tile when decoded and cached, for the coverage to read.
     MapCoverage::TileAtHand atHand() const;
+    // Tell screen readers of a new description or busy state.
     void describeView();
     // Where the marked place lies in the view.
     QPointF markerAt() const;
+    void updateBusy();
     void paintIndicator(QPainter &painter);
     QFont indicatorFont() const;
     QRect indicatorRect(const QFont &font) const;
@@ -123,6 +123,8 @@ private:
     QString m_map;
     std::optional<MapCoverage> m_coverage;  // none when the source has no such map
     MapViewport m_viewport;
+    QString m_description;  // as screen readers last heard them
+    bool m_busy = false;
     QList<TileKey> m_requested;
     QSet<TileKey> m_arrived;  // announced ready since they were asked for
     bool m_dragging = false;

@@ -50,7 +50,20 @@ QImage quarters(QSize size)
 
 bool showsFullDetail(const MapView *view)
 {
-    return view->hasAllTiles();
+    return !view->isLoading();
+}
+
+// Whether the view shows nothing but the page's background.
+bool showsOnlyThePage(MapView *view)
+{
+    const QImage shot = view->grab().toImage();
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (!sameColour(shot.pixel(x, y), theme::pageBackground))
+                return false;
+        }
+    }
+    return !shot.isNull();
 }
 
 } // namespace
@@ -186,7 +199,7 @@ void TestCarte::showsTheMapAtTheTopFittedToTheWidth()
     MapView *view = carte->findChild<MapView *>();
     QTRY_VERIFY(showsFullDetail(view));
     QCOMPARE(view->size(), body);
-    QCOMPARE(view->imageRect(), shown);
+    QCOMPARE(view->viewport().mapRect().toRect(), shown);
     // Decoded at the size it is shown at, not whole: the smallest level at least that large.
     const MapPyramid pyramid = *m_tiles->pyramid(path);
     const int level = finestLevelAsked(path);
@@ -210,7 +223,7 @@ void TestCarte::showsTheMapAtTheTopFittedToTheWidth()
     QTest::mouseMove(view, QPoint(200, 100));
     QTest::mouseMove(view, QPoint(100, 20));
     QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(100, 20));
-    QCOMPARE(view->imageRect(), shown);
+    QCOMPARE(view->viewport().mapRect().toRect(), shown);
     QCOMPARE(view->grab().toImage(), before);
     QCOMPARE(m_window->height(), body.height() + topBarHeight(m_window.get()));
 }
@@ -244,9 +257,10 @@ void TestCarte::resizingFitsTheMapAgain()
     m_window->resize(toWidth, 600 + topBarHeight(m_window.get()));
     QCOMPARE(view->width(), toWidth);
     // At once at the new size, from the tiles at hand; then the level the new size needs.
-    QCOMPARE(view->imageRect(), shown);
+    QCOMPARE(view->viewport().mapRect().toRect(), shown);
+    verifyQuarters(view, shown);
     QTRY_VERIFY(showsFullDetail(view));
-    QCOMPARE(view->imageRect(), shown);
+    QCOMPARE(view->viewport().mapRect().toRect(), shown);
     const MapPyramid pyramid = *m_tiles->pyramid(path);
     const int level = view->viewport().level(pyramid);
     QVERIFY(pyramid.levelSize(level).width() >= shown.width());
@@ -267,7 +281,7 @@ void TestCarte::reopeningPaintsFromTheCacheAtOnce()
     MapView *view = static_cast<Carte *>(m_window->top())->findChild<MapView *>();
     // Ready before any event is processed: the first frame shows the map.
     QVERIFY(showsFullDetail(view));
-    QCOMPARE(view->imageRect(), QRect(0, 0, 800, 600));
+    QCOMPARE(view->viewport().mapRect().toRect(), QRect(0, 0, 800, 600));
     QCOMPARE(m_tiles->decoded().size(), decodes);
 }
 
@@ -299,10 +313,9 @@ void TestCarte::unreadableMapLeavesTheBodyEmpty()
         QCOMPARE(failures.first().first().value<TileKey>().map, path);
     }
     MapView *view = carte->findChild<MapView *>();
-    QVERIFY(view->imageRect().isEmpty());
-    const QImage shot = view->grab().toImage();
-    for (QPoint at : {QPoint(0, 0), QPoint(400, 10), QPoint(799, 599), QPoint(400, 300)})
-        QVERIFY(sameColour(shot.pixel(at), theme::pageBackground));
+    // Nothing more is coming: screen readers do not hear it loading.
+    QVERIFY(!view->isLoading());
+    QVERIFY(showsOnlyThePage(view));
     QCOMPARE(pageTitle(*carte->topBar())->text(), m_title);
 
     clickBack();
@@ -399,7 +412,8 @@ void TestCarte::blockingPackageLeavesThePortalResponsive()
         QVERIFY(!showsFullDetail(view));
     } else {
         QTRY_VERIFY(tiles->knowsMaps());
-        QVERIFY(view->imageRect().isEmpty());
+        QVERIFY(!view->isLoading());
+        QVERIFY(showsOnlyThePage(view));
     }
     const int before = beats;
     QTRY_VERIFY(beats >= before + 3);

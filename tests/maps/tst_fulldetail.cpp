@@ -206,7 +206,7 @@ bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QSt
         *why += QStringLiteral("; repainted, %1 of %2 tiles of level %3 drawn from a coarser level and %4 blank")
                     .arg(report.standIns).arg(report.tiles).arg(report.level).arg(report.blank);
     }
-    return settled && !visible.isEmpty() && missing == 0 && drawn && view->hasAllTiles();
+    return settled && !visible.isEmpty() && missing == 0 && drawn && !view->isLoading();
 }
 
 bool TestFullDetail::panAcross(MapView *view, QString *why)

@@ -193,7 +193,7 @@ void TestMapControls::zoomKeysLandOnTheExpectedLevel()
     QFETCH(bool, anchored);
 
     openMap();
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
     startAt(start);
     QCOMPARE(viewport().zoomPercent(), start == 0 ? 33 : start);
     const QPointF before = centreOfView(viewport());
@@ -226,7 +226,7 @@ void TestMapControls::homeAndEndReachTheTopAndBottomOfTheSheet()
     QFETCH(QRectF, map);
 
     openMap();
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
     startAt(start);
     if (key == Qt::Key_Home)
         QTest::keyClick(m_view, Qt::Key_End);
@@ -333,12 +333,12 @@ void TestMapControls::overviewMovesTheView()
     QFETCH(QPointF, atCentre);
 
     openMap();
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
     perform(Gesture::One);
     QVERIFY2(near(centreOfView(viewport()), {1500, 1200}, 1),
              qPrintable(QStringLiteral("(%1, %2)").arg(centreOfView(viewport()).x()).arg(centreOfView(viewport()).y())));
     QTRY_VERIFY(overview()->isVisible());
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
 
     // The sheet's picture as drawn: whatever is not the overview's frame.
     const QImage drawn = overview()->grab().toImage();
@@ -369,7 +369,7 @@ void TestMapControls::overviewMovesTheView()
     QCOMPARE(viewport().zoomPercent(), 100);
 
     // The overview outlines the part now in view.
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
     // Inside the frame, which shows the focus ring in the keyboard's rows.
     const QImage after = overview()->grab().toImage().copy(picture);
     const QRect outline = boxWhere(after, [](QRgb p) { return sameColour(p, theme::focusRing, 8); })
@@ -392,9 +392,9 @@ void TestMapControls::overviewMovesTheView()
 void TestMapControls::overviewIsTheCoarsestTileAlreadyAsked()
 {
     openMap();
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
     perform(Gesture::One);
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
     QVERIFY(overview()->isVisible());
     const QImage drawn = overview()->grab().toImage();
     QVERIFY(sameColour(drawn.pixel(drawn.width() / 2, drawn.height() - 10), ScriptedTileSource::levelColour(coarsest)));
@@ -421,10 +421,10 @@ void TestMapControls::overviewOnScreenFollowsAPan()
     QFETCH(QList<QPoint>, drags);
 
     openMap();
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
     perform(Gesture::One);
     QTRY_VERIFY(overview()->isVisible());
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
     QPoint at = centre;
     QTest::mousePress(m_view, Qt::LeftButton, {}, at);
     for (const QPoint &drag : std::as_const(drags)) {
@@ -433,7 +433,7 @@ void TestMapControls::overviewOnScreenFollowsAPan()
         QCoreApplication::processEvents();
     }
     QTest::mouseRelease(m_view, Qt::LeftButton, {}, at);
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
     QCoreApplication::processEvents();
     const QImage whole = overview()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(onScreen(overview()), whole);
@@ -472,7 +472,7 @@ void TestMapControls::aPointIsShownAtFullSize()
     QVERIFY(near(centreOfView(viewport()), atCentre, 0.01));
     QVERIFY(near(viewPointOf(viewport(), atCentre), centre, 0.01));
     QVERIFY(control()->isVisible());
-    QTRY_VERIFY(m_view->hasAllTiles());
+    QTRY_VERIFY(!m_view->isLoading());
 }
 
 QTEST_MAIN(TestMapControls)

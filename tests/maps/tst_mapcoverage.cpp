@@ -198,19 +198,18 @@ void TestMapCoverage::completeOnceEveryVisibleTileIsAtHandOrFailed_data()
     QTest::addColumn<QList<TileKey>>("missing");  // dropped from what is at hand
     QTest::addColumn<QList<TileKey>>("failed");
     QTest::addColumn<bool>("complete");
-    QTest::addColumn<bool>("drawable");
 
     // 2000 x 1500 in a 1000 x 800 view, drawn from level 1.
     const TileKey centre{map, 1, 1, 1};
-    QTest::newRow("nothing yet") << QList<int>{} << QList<TileKey>{} << QList<TileKey>{} << false << false;
-    QTest::newRow("only the coarsest tile") << QList<int>{3} << QList<TileKey>{} << QList<TileKey>{} << false << true;
+    QTest::newRow("nothing yet") << QList<int>{} << QList<TileKey>{} << QList<TileKey>{} << false;
+    QTest::newRow("only the coarsest tile") << QList<int>{3} << QList<TileKey>{} << QList<TileKey>{} << false;
     QTest::newRow("the coarsest tile failed") << QList<int>{} << QList<TileKey>{} << QList<TileKey>{{map, 3, 0, 0}}
-                                              << false << false;
-    QTest::newRow("a finer level only") << QList<int>{0} << QList<TileKey>{} << QList<TileKey>{} << false << false;
-    QTest::newRow("every visible tile") << QList<int>{1} << QList<TileKey>{} << QList<TileKey>{} << true << true;
-    QTest::newRow("one missing") << QList<int>{1, 3} << QList<TileKey>{centre} << QList<TileKey>{} << false << true;
+                                              << false;
+    QTest::newRow("a finer level only") << QList<int>{0} << QList<TileKey>{} << QList<TileKey>{} << false;
+    QTest::newRow("every visible tile") << QList<int>{1} << QList<TileKey>{} << QList<TileKey>{} << true;
+    QTest::newRow("one missing") << QList<int>{1, 3} << QList<TileKey>{centre} << QList<TileKey>{} << false;
     QTest::newRow("the missing one failed")
-        << QList<int>{1} << QList<TileKey>{centre} << QList<TileKey>{centre} << true << true;
+        << QList<int>{1} << QList<TileKey>{centre} << QList<TileKey>{centre} << true;
 }
 
 void TestMapCoverage::completeOnceEveryVisibleTileIsAtHandOrFailed()
@@ -219,7 +218,6 @@ void TestMapCoverage::completeOnceEveryVisibleTileIsAtHandOrFailed()
     QFETCH(QList<TileKey>, missing);
     QFETCH(QList<TileKey>, failed);
     QFETCH(bool, complete);
-    QFETCH(bool, drawable);
 
     const MapPyramid pyramid = pyramidOf({2000, 1500});
     const MapCoverage coverage = coverageWith(pyramid, failed);
@@ -230,7 +228,6 @@ void TestMapCoverage::completeOnceEveryVisibleTileIsAtHandOrFailed()
 
     QCOMPARE(coverage.level(viewport), 1);
     QCOMPARE(coverage.complete(viewport, tiles.lookup()), complete);
-    QCOMPARE(coverage.anyDrawable(viewport, tiles.lookup()), drawable);
     // Nothing visible is never complete, whatever is at hand.
     QVERIFY(!coverage.complete(MapViewport(pyramid.natural, {0, 0}, 1.0), tiles.lookup()));
 }

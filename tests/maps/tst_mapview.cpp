@@ -209,12 +209,12 @@ void TestMapView::zoomGestures()
     QFETCH(bool, anchored);
 
     MapView *view = openMap();
-    QTRY_VERIFY(view->hasAllTiles());
+    QTRY_VERIFY(!view->isLoading());
     if (zoomedFirst) {
         perform(view, Gesture::Plus, centre);
         QVERIFY(!viewport().isDefault());
     }
-    const QRect before = view->imageRect();
+    const QRectF before = viewport().mapRect();
     const QPointF anchor = mapPointAt(viewport(), natural, at);
     perform(view, gesture, at);
 
@@ -223,9 +223,9 @@ void TestMapView::zoomGestures()
     QCOMPARE(view->cursor().shape(), cursor);
     QCOMPARE(m_window->depth(), 2);
     if (isDefault) {
-        QCOMPARE(view->imageRect(), QRect(0, 0, 1000, 1333));
+        QCOMPARE(viewport().mapRect().toRect(), QRect(0, 0, 1000, 1333));
         if (!zoomedFirst)
-            QCOMPARE(view->imageRect(), before);
+            QCOMPARE(viewport().mapRect(), before);
     } else if (anchored) {
         // The map point under the pointer (or the centre, for keys) stays there.
         const QPointF now = mapPointAt(viewport(), natural, at);
@@ -314,7 +314,7 @@ void TestMapView::coarseTilesStandInUntilTheFineOnesArrive()
     m_tiles->deliverAll();
     for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
         QVERIFY(sameColour(colourAt(at), ScriptedTileSource::levelColour(1)));
-    QVERIFY(view->hasAllTiles());
+    QVERIFY(!view->isLoading());
 
     // Zooming in: the level at hand stands in at once, never a blank area.
     perform(view, Gesture::DoubleClick, centre);
@@ -348,7 +348,7 @@ void TestMapView::standInsShowTheCoarserTileInItsPlace()
     MapView *view = openMap();
     if (zoomIn) {
         m_tiles->deliverAll();
-        QVERIFY(view->hasAllTiles());
+        QVERIFY(!view->isLoading());
         perform(view, Gesture::DoubleClick, centre);
     } else {
         QCOMPARE(m_tiles->deliverLevel(4), 1);
@@ -396,7 +396,7 @@ void TestMapView::aFailedTileLeavesItsAreaEmptyAndTheRestWorks()
     // Not asked for again, and the rest of the map still zooms.
     QVERIFY(!m_tiles->pending().contains(broken));
     perform(view, Gesture::DoubleClick, centre);
-    QTRY_VERIFY(view->hasAllTiles());
+    QTRY_VERIFY(!view->isLoading());
     QVERIFY(sameColour(view->grab().toImage().pixel(centre), ScriptedTileSource::levelColour(0)));
 }
 
@@ -414,13 +414,13 @@ void TestMapView::aTileGoneFromTheSourceIsAskedForAgain()
     MapView *view = openMap();
     m_tiles->deliverAll();
     if (paintedFirst)
-        QTRY_VERIFY(view->hasAllTiles());
+        QTRY_VERIFY(!view->isLoading());
     // Every tile leaves the source; the view's next paint finds them gone.
     m_tiles->clearCache();
     m_tiles->setAutoDeliver(true);
     if (paintedFirst)
         view->update();
-    QTRY_VERIFY(view->hasAllTiles());
+    QTRY_VERIFY(!view->isLoading());
     const QImage shot = view->grab().toImage();
     for (QPoint at : {QPoint(2, 2), centre, QPoint(997, 797)})
         QVERIFY(sameColour(shot.pixel(at), ScriptedTileSource::levelColour(1)));
@@ -452,8 +452,10 @@ void TestMapView::goingBackAndReopeningStartsAtTheDefaultView()
     QCOMPARE(m_window->depth(), 2);
     openRow();
     QVERIFY(viewport().isDefault());
-    QCOMPARE(m_view->accessibleDescription(), QStringLiteral("Ajustée à la largeur"));
-    QTRY_COMPARE(m_view->imageRect(), QRect(0, 0, 1000, 707));
+    QCOMPARE(QAccessible::queryAccessibleInterface(m_view)->text(QAccessible::Description),
+             QStringLiteral("Ajustée à la largeur"));
+    QCOMPARE(viewport().mapRect().toRect(), QRect(0, 0, 1000, 707));
+    QTRY_VERIFY(!m_view->isLoading());
 }
 
 void TestMapView::screenReadersHearTheView()
@@ -473,6 +475,7 @@ void TestMapView::screenReadersHearTheView()
     perform(view, Gesture::Escape, centre);
     QCOMPARE(description(), QStringLiteral("Ajustée à la largeur"));
     QCOMPARE(map->text(QAccessible::Name), m_card->title.toString());
+    QCOMPARE(map->role(), QAccessible::Graphic);
 }
 
 void TestMapView::zoomIndicatorShowsThenFades()
@@ -544,12 +547,12 @@ void TestMapView::panningMovesWhatIsDrawnExactly()
     m_tiles->addImageMap(path, detailedMap({2400, 1800}));
     m_card = std::make_unique<KtvsCardData>(KtvsCardData{u"Carte détaillée", path});
     MapView *view = openMap();
-    QTRY_VERIFY(view->hasAllTiles());
+    QTRY_VERIFY(!view->isLoading());
     QElapsedTimer sinceZoom;
     for (int n = 0; n < notches; ++n)
         perform(view, Gesture::CtrlWheelUp, centre);
     sinceZoom.start();
-    QTRY_VERIFY(view->hasAllTiles());
+    QTRY_VERIFY(!view->isLoading());
     if (!withIndicator)
         QTest::qWait(MapView::indicatorHoldMs + MapView::indicatorFadeMs + 100);
 
@@ -561,7 +564,7 @@ void TestMapView::panningMovesWhatIsDrawnExactly()
     for (const QPoint move : moves) {
         at += move;
         QTest::mouseMove(view, at);
-        QTRY_VERIFY(view->hasAllTiles());
+        QTRY_VERIFY(!view->isLoading());
         QCoreApplication::processEvents();
         // While the indicator holds, nothing but the moves repaints the view.
         if (withIndicator && sinceZoom.elapsed() >= MapView::indicatorHoldMs)

@@ -103,7 +103,7 @@ void TestExtremeWidths::open(Screen screen)
         clickTile(TileAction::MapCatalogue);
         clickMapRow(smallestMap());
         QVERIFY(qobject_cast<Carte *>(m_window->top()));
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Carte *>(m_window->top())->findChild<MapView *>()->hasAllTiles(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!qobject_cast<Carte *>(m_window->top())->findChild<MapView *>()->isLoading(), 20000);
         break;
     }
 }
@@ -137,12 +137,10 @@ void TestExtremeWidths::verifyLaidOut(Screen screen, int width)
     case Screen::MapPage: {
         MapView *view = static_cast<Carte *>(top)->findChild<MapView *>();
         QCOMPARE(view->width(), m_window->width());
-        if (view->width() == 0) {
-            QVERIFY(view->imageRect().isEmpty());
-        } else {
-            QTRY_VERIFY_WITH_TIMEOUT(view->hasAllTiles(), 20000);
-            QCOMPARE(view->imageRect().width(), qMin(view->width(), lastMapWidth));
-        }
+        // At no width the map takes no room.
+        if (view->width() > 0)
+            QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 20000);
+        QCOMPARE(view->viewport().mapRect().toRect().width(), qMin(view->width(), lastMapWidth));
         break;
     }
     }
@@ -168,8 +166,8 @@ void TestExtremeWidths::verifyWorking(Screen screen)
         break;
     case Screen::MapPage: {
         MapView *view = qobject_cast<Carte *>(m_window->top())->findChild<MapView *>();
-        QTRY_VERIFY_WITH_TIMEOUT(view->hasAllTiles(), 20000);
-        QCOMPARE(view->imageRect().width(), lastMapWidth);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 20000);
+        QCOMPARE(view->viewport().mapRect().toRect().width(), lastMapWidth);
         break;
     }
     }

@@ -294,11 +294,10 @@ void TestThemeColours::checkMap(const Expected &e)
     auto *page = qobject_cast<Carte *>(window()->top());
     QVERIFY(page);
     MapView *view = page->findChild<MapView *>();
-    QTRY_VERIFY(!view->imageRect().isEmpty());
-    QTRY_VERIFY(view->hasAllTiles());
+    QTRY_VERIFY(!view->isLoading());
     checkTopBar(shot(), e);
     // The map is fitted to the view: the page shows beside it or below it.
-    const QRect map = view->imageRect();
+    const QRect map = view->viewport().mapRect().toRect();
     const QPoint outside = map.bottom() + 2 < view->height() ? QPoint(view->width() / 2, view->height() - 2)
                                                              : QPoint(1, view->height() / 2);
     QVERIFY(!map.contains(outside));
@@ -313,7 +312,7 @@ void TestThemeColours::checkFinder(const Expected &e)
     auto *page = qobject_cast<Carte *>(window()->top());
     QVERIFY(page);
     MapView *view = page->findChild<MapView *>();
-    QTRY_VERIFY(view->hasAllTiles());
+    QTRY_VERIFY(!view->isLoading());
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier);
     const PlaceFinder *finder = page->findChild<PlaceFinder *>("placeFinder");
     QVERIFY(finder);

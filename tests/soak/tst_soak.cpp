@@ -180,9 +180,9 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
         QVERIFY(carte);
 
         if (i % 10 == 0) {
-            QTRY_VERIFY_WITH_TIMEOUT(carte->findChild<MapView *>()->hasAllTiles(), 30000);
+            QTRY_VERIFY_WITH_TIMEOUT(!carte->findChild<MapView *>()->isLoading(), 30000);
             ++waitedFor;
-        } else if (!carte->findChild<MapView *>()->hasAllTiles()) {
+        } else if (carte->findChild<MapView *>()->isLoading()) {
             // Left while its tiles are still being decoded (or wait their turn).
             ++leftEarly;
         }
@@ -208,7 +208,7 @@ void TestSoak::mapsAreLeftBeforeAndAfterTheyAreDrawn()
     click(rows->viewport()->mapTo(m_window.get(), rows->visualRect(rows->model()->index(rows->model()->rowCount() - 1, 0)).center()));
     auto *carte = qobject_cast<Carte *>(m_window->top());
     QVERIFY(carte);
-    QTRY_VERIFY_WITH_TIMEOUT(carte->findChild<MapView *>()->hasAllTiles(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!carte->findChild<MapView *>()->isLoading(), 30000);
 }
 
 void TestSoak::tilesOfPagesLeftEarlyGoNowhere()

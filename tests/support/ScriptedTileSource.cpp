@@ -41,8 +41,17 @@ void ScriptedTileSource::addImageMap(const QString &map, const QImage &image, in
     m_maps.insert(map, entry);
 }
 
+void ScriptedTileSource::setMapsKnown(bool known)
+{
+    m_mapsKnown = known;
+    if (known)
+        emit mapsKnown();
+}
+
 std::optional<MapPyramid> ScriptedTileSource::pyramid(const QString &map) const
 {
+    if (!m_mapsKnown)
+        return std::nullopt;
     const auto it = m_maps.constFind(map);
     if (it == m_maps.cend())
         return std::nullopt;

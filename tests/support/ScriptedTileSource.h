@@ -21,6 +21,10 @@ public:
     // The colour of every pixel of level `level` of a solid map.
     static QColor levelColour(int level);
 
+    // Until told, knows no map, as a source still opening its package.
+    void setMapsKnown(bool known);
+    bool knowsMaps() const override { return m_mapsKnown; }
+
     // Delivers each request on the next turn of the event loop.
     void setAutoDeliver(bool on) { m_autoDeliver = on; }
     // Those tiles fail to decode when delivered.
@@ -65,6 +69,7 @@ private:
     QSet<QString> m_failingMaps;
     QList<koriv::TileKey> m_decoded;
     QList<koriv::TileKey> m_asked;
+    bool m_mapsKnown = true;
     bool m_autoDeliver = false;
     bool m_deliveryQueued = false;
 };

@@ -104,15 +104,4 @@ bool MapCoverage::complete(const MapViewport &viewport, const TileAtHand &atHand
     });
 }
 
-bool MapCoverage::anyDrawable(const MapViewport &viewport, const TileAtHand &atHand) const
-{
-    const QList<TileKey> keys = visible(viewport);
-    return std::any_of(keys.cbegin(), keys.cend(), [&](const TileKey &key) {
-        Piece piece;
-        piece.key = key;
-        fill(piece, atHand);
-        return piece.fill == Piece::Fill::Tile || piece.fill == Piece::Fill::StandIn;
-    });
-}
-
 } // namespace koriv

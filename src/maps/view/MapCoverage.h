@@ -65,8 +65,6 @@ public:
     Frame frame(const MapViewport &viewport, const TileAtHand &atHand, const QRectF &dirty) const;
     // Whether every visible tile is at hand or has failed: full detail.
     bool complete(const MapViewport &viewport, const TileAtHand &atHand) const;
-    // Whether any part of the view can be drawn yet, from a tile or a stand-in.
-    bool anyDrawable(const MapViewport &viewport, const TileAtHand &atHand) const;
 
     void markFailed(const TileKey &key) { m_failed.insert(key); }
     bool hasFailed(const TileKey &key) const { return m_failed.contains(key); }
