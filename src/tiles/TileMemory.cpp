@@ -1,5 +1,7 @@
 #include "TileMemory.h"
 
+#include "TilesLog.h"
+
 #include <QtGlobal>
 
 #include <algorithm>
@@ -56,6 +58,9 @@ uchar *TileMemory::take()
         if (!chunk)
             return nullptr;
         m_chunks.push_back(chunk);
+        qCDebug(lcTiles, "tile memory: chunk %lld taken (%lld blocks of %lld KiB, %lld MiB held)",
+                qlonglong(m_chunks.size()), qlonglong(m_blocksPerChunk), qlonglong(m_blockBytes / 1024),
+                qlonglong(m_chunks.size()) * m_blocksPerChunk * m_blockBytes / (1024 * 1024));
         // The first block handed out is the chunk's start; the rest wait
         // in order behind it.
         for (qsizetype i = m_blocksPerChunk - 1; i >= 1; --i)
@@ -78,12 +83,6 @@ QImage TileMemory::imageOn(uchar *block, QSize size, QImage::Format format)
     Q_ASSERT(qsizetype(size.width()) * size.height() * 4 <= m_blockBytes);
     return QImage(static_cast<const uchar *>(block), size.width(), size.height(), size.width() * 4, format,
                   endLease, new Lease{shared_from_this(), block});
-}
-
-qsizetype TileMemory::chunkCount() const
-{
-    QMutexLocker lock(&m_mutex);
-    return qsizetype(m_chunks.size());
 }
 
 uchar *TileMemory::allocateChunk(qsizetype bytes)

@@ -17,7 +17,8 @@ namespace koriv {
 // Chunks are 2 MiB and, on Linux, asked for as huge pages, so each is faulted
 // in at once; blocks given back are reused before any new chunk is taken.
 // Chunks are kept until the last image on them is gone, so the memory held is
-// the most tiles ever alive at once, which the tile cache bounds.
+// the most tiles ever alive at once, which the tile cache bounds. Each chunk
+// taken is written as a debug line (koriv.maps).
 class TileMemory : public std::enable_shared_from_this<TileMemory>
 {
 public:
@@ -39,10 +40,6 @@ public:
     // it and all its copies are gone. The pixels must fit in the block.
     QImage imageOn(uchar *block, QSize size, QImage::Format format);
 
-    // Chunks taken from the system so far: the memory held is that many
-    // chunks of 2 MiB, never given back before the memory itself goes.
-    qsizetype chunkCount() const;
-
 private:
     explicit TileMemory(qsizetype blockBytes);
 
@@ -51,7 +48,7 @@ private:
 
     const qsizetype m_blockBytes;
     const qsizetype m_blocksPerChunk;
-    mutable QMutex m_mutex;
+    QMutex m_mutex;
     std::vector<uchar *> m_chunks;  // each m_blocksPerChunk blocks
     std::vector<uchar *> m_free;
 };

@@ -10,6 +10,7 @@
 
 #include "FuzzSupport.h"
 
+#include "support/MapsDebugLog.h"
 #include "tiles/TileCodec.h"
 #include "tiles/TileMemory.h"
 
@@ -18,6 +19,9 @@ using namespace koriv;
 namespace {
 
 constexpr int largestSide = 256;
+
+// The memory's debug lines, one for each chunk it takes, for the whole run.
+MapsDebugLog *chunksTaken = nullptr;
 
 TileMemory &memory()
 {
@@ -43,6 +47,7 @@ void checkDecoded(const QImage &image, const QByteArray &bytes, QSize expected)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     fuzz::quietQt();
+    chunksTaken = new MapsDebugLog;  // kept to the end, as the memory is
     return 0;
 }
 
@@ -59,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     else
         checkDecoded(image, bytes, expected);
     // At most three blocks were ever out at once, all from the first chunk.
-    KORIV_FUZZ_EXPECT(memory().chunkCount() <= 1);
+    KORIV_FUZZ_EXPECT(chunksTaken->linesStartingWith(u"tile memory: chunk ").size() <= 1);
     return 0;
 }

@@ -2,6 +2,7 @@
 // gone and are used again, so the memory held follows the tiles alive at
 // once, never the number decoded; images stay whole however long they live.
 
+#include "support/MapsDebugLog.h"
 #include "tiles/TileCodec.h"
 #include "tiles/TileMemory.h"
 
@@ -60,6 +61,7 @@ void TestTileMemory::heldMemoryFollowsTilesAlive()
 {
     QFETCH(int, alive);
     QFETCH(bool, withFailures);
+    const MapsDebugLog log;  // a line for each chunk taken
     const auto memory = TileMemory::create(tileBytes);
     constexpr int kinds = 10;
     QList<QByteArray> encoded;
@@ -82,7 +84,7 @@ void TestTileMemory::heldMemoryFollowsTilesAlive()
     // The most blocks ever in use at once is alive + 1: the new tile is
     // decoded before the oldest is let go.
     const qsizetype blocksPerChunk = chunkBytes / tileBytes;
-    QCOMPARE(memory->chunkCount(), (alive + 1 + blocksPerChunk - 1) / blocksPerChunk);
+    QCOMPARE(log.linesStartingWith(u"tile memory: chunk ").size(), (alive + 1 + blocksPerChunk - 1) / blocksPerChunk);
     // No block was handed out again while an image still stood on it.
     for (const auto &[kind, image] : kept)
         QCOMPARE(image, numberedTile(kind));
