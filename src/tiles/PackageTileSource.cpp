@@ -117,6 +117,7 @@ void PackageTileSource::openPackage() const
         std::shared_ptr<const TilePackage> package = TilePackage::open(path, sha1, size, &error);
         queue->post([package, error](PackageTileSource *source) { source->opened(package, error); });
     });
+    noteWork();
 }
 
 void PackageTileSource::opened(const std::shared_ptr<const TilePackage> &package, const QString &error)
@@ -136,20 +137,47 @@ void PackageTileSource::opened(const std::shared_ptr<const TilePackage> &package
     }
     emit mapsKnown();
     decodeWanted();
+    noteWork();  // when it could not be opened
 }
 
 PackageTileSource::Retry PackageTileSource::later(const Retry &previous, int retryMs)
 {
-    const int doublings = std::min(previous.failures, retryDoublings);
-    return {QDeadlineTimer(qint64(retryMs) << doublings), previous.failures + 1};
+    const int failures = previous.failures + 1;
+    return {QDeadlineTimer(delayAfter(failures, retryMs)), failures};
 }
 
-bool PackageTileSource::isIdle() const
+qint64 PackageTileSource::delayAfter(int failures, int retryMs)
+{
+    return qint64(retryMs) << std::min(failures - 1, retryDoublings);
+}
+
+bool PackageTileSource::atWork() const
 {
     if (m_opening == Opening::Running)
-        return false;
+        return true;
     QMutexLocker lock(&m_queue->mutex);
-    return m_queue->waiting.isEmpty() && m_queue->taken.isEmpty();
+    return !m_queue->waiting.isEmpty() || !m_queue->taken.isEmpty();
+}
+
+void PackageTileSource::noteWork() const
+{
+    const bool working = atWork();
+    if (working == m_noted)
+        return;
+    m_noted = working;
+    if (!working) {
+        qCDebug(lcTiles, "map tiles: idle after %lld ms, %d tiles read, %d of them failed",
+                m_workClock.elapsed(), m_workRead, m_workFailed);
+        return;
+    }
+    m_workClock.start();
+    m_workRead = m_workFailed = 0;
+    if (m_opening == Opening::Running) {
+        qCDebug(lcTiles).noquote() << "map tiles: at work, opening the map package" << m_path;
+    } else {
+        QMutexLocker lock(&m_queue->mutex);
+        qCDebug(lcTiles, "map tiles: at work, %lld tiles to read", qlonglong(m_queue->waiting.size()));
+    }
 }
 
 std::optional<MapPyramid> PackageTileSource::pyramid(const QString &map) const
@@ -264,6 +292,7 @@ void PackageTileSource::decodeWanted()
     for (qsizetype i = 0; i < starting; ++i)
         decodeFrom(m_package, m_memory);
     scheduleRetry();
+    noteWork();
 }
 
 // One decoder: takes tiles off the queue until it is empty. It touches
@@ -306,14 +335,22 @@ void PackageTileSource::decoded(const TileKey &key, const QImage &image, const Q
         QMutexLocker lock(&m_queue->mutex);
         m_queue->taken.remove(key);
     }
+    ++m_workRead;
+    if (image.isNull())
+        ++m_workFailed;
     if (passing) {
         // Not a verdict on the tile: it stays wanted and is read again later.
         // Warned of once for all the tiles it keeps from being read.
         if (error != m_passingError)
             qCWarning(lcTiles).noquote() << describe(key) << "not read for now:" << error;
         m_passingError = error;
-        m_retries.insert(key, later(m_retries.value(key), m_retryMs));
+        const Retry retry = later(m_retries.value(key), m_retryMs);
+        m_retries.insert(key, retry);
+        qCDebug(lcTiles).noquote() << describe(key)
+                                   << QStringLiteral("could not be read (failure %1 in a row), read again in %2 ms")
+                                          .arg(retry.failures).arg(delayAfter(retry.failures, m_retryMs));
         scheduleRetry();
+        noteWork();
         return;
     }
     m_retries.remove(key);
@@ -325,6 +362,7 @@ void PackageTileSource::decoded(const TileKey &key, const QImage &image, const Q
         m_cache.insert(key, image, m_memory->blockBytes());  // each holds a whole block
         m_cache.trim(m_wantedKeys);
     }
+    noteWork();
     if (m_wantedKeys.contains(key)) {
         if (image.isNull())
             emit tileFailed(key);

@@ -4,6 +4,7 @@
 #include "TileSource.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QThreadPool>
@@ -31,6 +32,9 @@ class TilePackage;
 // later, as is a package that could not be opened, once asked for again.
 // Destroying the source waits a moment for the decoders, never more: one
 // stuck in a read that the system does not end is let go.
+//
+// Its debug lines (koriv.maps) tell when the decoders set to work and when
+// they are idle again, with what they did, and each tile to be read again.
 class PackageTileSource : public TileSource
 {
     Q_OBJECT
@@ -72,14 +76,6 @@ public:
     QImage tile(const TileKey &key) override;
     void request(QObject *requester, const QList<TileKey> &keys) override;
 
-    // Whether every tile asked for has been decoded or dropped and its result
-    // received, and the package is not being opened: nothing waits for a
-    // decoder or is being decoded.
-    bool isIdle() const;
-    // Whether `key` could not be read for the moment and waits to be read
-    // again (see request()).
-    bool waitsForRetry(const TileKey &key) const { return m_retries.contains(key); }
-
 private:
     struct DecodeQueue;
     struct Retry
@@ -103,6 +99,13 @@ private:
     // first retry due among the wanted tiles.
     void scheduleRetry();
     static Retry later(const Retry &previous, int retryMs);
+    static qint64 delayAfter(int failures, int retryMs);
+    // Whether the package is being opened, or a tile waits for a decoder or
+    // for its result to be received.
+    bool atWork() const;
+    // Writes the debug line of the decoders setting to work or going idle,
+    // if they just did. Called wherever atWork() may change: on this thread.
+    void noteWork() const;
     void announceKnown(QObject *requester);
 
     QString m_path;
@@ -124,6 +127,10 @@ private:
     QString m_passingError;  // why, as last warned of
     QTimer m_retryTimer;
     TileCache m_cache;
+    mutable bool m_noted = false;  // at work, as last written
+    mutable QElapsedTimer m_workClock;  // since set to work
+    mutable int m_workRead = 0;  // tiles read since then
+    mutable int m_workFailed = 0;
     // Deleted with the source once its tasks are done, or else let go.
     std::unique_ptr<QThreadPool> m_pool;
 };

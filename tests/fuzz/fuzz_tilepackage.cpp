@@ -11,6 +11,8 @@
 
 #include "FuzzSupport.h"
 
+#include "support/MapsDebugLog.h"
+#include "support/TileSourceLines.h"
 #include "support/WaitForMaps.h"
 #include "tiles/PackageTileSource.h"
 #include "tiles/TilePackageFormat.h"
@@ -35,6 +37,9 @@ constexpr int tileRecordSize = 16 + tp::digestSize;  // offset, size, digest
 constexpr int mapsAsked = 4;
 constexpr qsizetype keysAsked = 48;
 const QString unnamedMap = QStringLiteral("images/carteKTVS-fuzz.png");
+
+// The sources' debug lines, those of one input at a time.
+MapsDebugLog *debugLog = nullptr;
 
 QByteArray sha1(QByteArrayView bytes)
 {
@@ -103,6 +108,7 @@ bool write(const QString &path, const QByteArray &bytes)
 // `index`: the package's index when the source can open it.
 void readThroughSource(const QString &path, const std::optional<tp::Index> &index)
 {
+    debugLog->clear();
     PackageTileSource::Options options;
     options.decoders = 2;
     const auto source = std::make_unique<PackageTileSource>(path, QByteArray(), 0, options);
@@ -134,13 +140,13 @@ void readThroughSource(const QString &path, const std::optional<tp::Index> &inde
         answered.insert(key);
     });
     source->request(&view, keys);
-    while (!source->isIdle())
+    while (!tileDecodersIdle(*debugLog))
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     // Each tile of a map the source knows is answered, or waits to be read
     // again after a failure that may pass.
     for (const TileKey &key : std::as_const(keys)) {
-        KORIV_FUZZ_EXPECT(answered.contains(key) || source->waitsForRetry(key)
+        KORIV_FUZZ_EXPECT(answered.contains(key) || tileReadAgainLater(*debugLog, key)
                           || !source->pyramid(key.map));
     }
     source->request(&view, {});
@@ -152,6 +158,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     fuzz::quietQt();
     new QCoreApplication(*argc, *argv);
+    debugLog = new MapsDebugLog;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "support/MapsDebugLog.h"
 #include "support/PortalTestKit.h"
 #include "support/ScriptedTileSource.h"
+#include "support/TileSourceLines.h"
 #include "tiles/PackageTileSource.h"
 #include "tiles/TilePackage.h"
 #include "ui/PageStack.h"
@@ -378,6 +379,7 @@ void TestCarte::blockingPackageLeavesThePortalResponsive()
         QVERIFY(QFile::copy(builtTilePackagePath(), package));
     else
         QVERIFY(makeFifo());
+    const MapsDebugLog log;
     auto tiles = std::make_unique<PackageTileSource>(package, QByteArray(), 0, PackageTileSource::Options());
 
     int beats = 0;
@@ -406,8 +408,9 @@ void TestCarte::blockingPackageLeavesThePortalResponsive()
         const MapPyramid pyramid = *tiles->pyramid(map);
         const MapViewport &viewport = view->viewport();
         const QList<TileKey> visible = viewport.visibleTiles(pyramid, map, viewport.level(pyramid));
+        // One of them waits to be read again: it was, and failed again.
         QTRY_VERIFY(std::any_of(visible.cbegin(), visible.cend(), [&](const TileKey &key) {
-            return tiles->waitsForRetry(key);
+            return tileReadAgainLater(log, key, 2);
         }));
         QVERIFY(!showsFullDetail(view));
     } else {

@@ -17,6 +17,7 @@
 #include "maps/MapView.h"
 #include "support/MapsDebugLog.h"
 #include "support/PortalTestKit.h"
+#include "support/TileSourceLines.h"
 #include "support/WidgetParts.h"
 #include "tiles/PackageTileSource.h"
 #include "ui/Page.h"
@@ -94,6 +95,7 @@ private:
     // The whole map panned across at 100 %, a view-full at a time.
     bool panAcross(MapView *view, QString *why);
 
+    std::optional<MapsDebugLog> m_log;  // made before the source: tells when its decoders are idle
     std::unique_ptr<PackageTileSource> m_tiles;
     std::optional<KorivPortal> m_portal;  // made afresh for each window, outlives it
     std::unique_ptr<PageStack> m_window;
@@ -111,6 +113,7 @@ void TestFullDetail::initTestCase()
 void TestFullDetail::init()
 {
     // The tile source as the portal makes it, over the package beside the test.
+    m_log.emplace();
     m_tiles = std::make_unique<PackageTileSource>();
     connect(m_tiles.get(), &TileSource::tileReady, this, [this](const TileKey &key) { m_announced.insert(key); });
     m_window = createMainWindow(m_portal.emplace().build());
@@ -123,6 +126,7 @@ void TestFullDetail::cleanup()
     m_list = nullptr;
     m_window.reset();
     m_tiles.reset();
+    m_log.reset();
     m_announced.clear();
 }
 
@@ -132,8 +136,7 @@ void TestFullDetail::restOn(int row)
 {
     QSignalSpy ready(m_tiles.get(), &TileSource::tileReady);
     QTest::mouseMove(m_list->viewport(), m_list->visualRect(m_list->model()->index(row, 0)).center());
-    QVERIFY(QTest::qWaitFor([&] { return !ready.isEmpty() && m_tiles->isIdle(); },
-                            settleTimeoutMs));
+    QVERIFY(QTest::qWaitFor([&] { return !ready.isEmpty() && tileDecodersIdle(*m_log); }, settleTimeoutMs));
 }
 
 MapView *TestFullDetail::openRow(int row, bool restFirst)
@@ -165,7 +168,7 @@ void TestFullDetail::drag(MapView *view, QPoint from, QPoint to)
 
 bool TestFullDetail::settlesAtFullDetail(MapView *view, const QString &when, QString *why, Check check)
 {
-    const auto idle = [this] { return m_tiles->isIdle(); };
+    const auto idle = [this] { return tileDecodersIdle(*m_log); };
     // Idle, then once more after whatever the last results set off.
     const bool settled = QTest::qWaitFor(idle, settleTimeoutMs) && (QCoreApplication::processEvents(), true)
         && QTest::qWaitFor(idle, settleTimeoutMs);

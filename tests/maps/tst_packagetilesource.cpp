@@ -8,6 +8,8 @@
 #include "PlacesFile.h"
 #include "PyramidWriter.h"
 #include "catalogue/MapCatalogue.h"
+#include "support/MapsDebugLog.h"
+#include "support/TileSourceLines.h"
 #include "support/WaitForMaps.h"
 #include "tiles/PackageTileSource.h"
 #include "tiles/TileCodec.h"
@@ -292,7 +294,9 @@ private:
     // A source over `path` whose maps are known: the package opened or refused.
     std::unique_ptr<PackageTileSource> sourceFor(const QString &path, qint64 cacheBytes = 64 * tileBytes);
     // One that tries again soon and counts its reads in `reads`, not opened yet.
-    static std::unique_ptr<PackageTileSource> retryingSource(const QString &path, std::shared_ptr<ReadCount> reads);
+    static std::unique_ptr<PackageTileSource> retryingSource(
+        const QString &path, std::shared_ptr<ReadCount> reads,
+        qint64 cacheBytes = PackageTileSource::Options().cacheBytes);
 
     QTemporaryDir m_dir;
     QImage m_map;
@@ -334,9 +338,11 @@ std::unique_ptr<PackageTileSource> TestPackageTileSource::sourceFor(const QStrin
 }
 
 std::unique_ptr<PackageTileSource> TestPackageTileSource::retryingSource(const QString &path,
-                                                                         std::shared_ptr<ReadCount> reads)
+                                                                         std::shared_ptr<ReadCount> reads,
+                                                                         qint64 cacheBytes)
 {
     PackageTileSource::Options options;
+    options.cacheBytes = cacheBytes;
     options.decoders = 1;
     options.retryMs = 5;
     options.beforeRead = [reads = std::move(reads)](const TileKey &key) { reads->add(key); };
@@ -490,6 +496,7 @@ void TestPackageTileSource::wantedTilesStayWhateverTheBudget()
 {
     QFETCH(int, budget);
     QFETCH(QList<QList<TileKey>>, requests);
+    const MapsDebugLog log;
     const auto source = sourceFor(m_path, budget * tileBytes);
     QObject view;
     QSignalSpy ready(source.get(), &TileSource::tileReady);
@@ -501,7 +508,7 @@ void TestPackageTileSource::wantedTilesStayWhateverTheBudget()
         ready.clear();
         source->request(&view, keys);
         QTRY_COMPARE(announced(), QSet<TileKey>(keys.cbegin(), keys.cend()));
-        QVERIFY(source->isIdle());
+        QVERIFY(tileDecodersIdle(log));  // nothing more decoded than asked for
         for (const TileKey &k : keys)
             QVERIFY2(!source->tile(k).isNull(), qPrintable(QStringLiteral("tile %1/%2/%3 is gone")
                                                                .arg(k.level).arg(k.column).arg(k.row)));
@@ -698,8 +705,9 @@ void TestPackageTileSource::passingFailureEndsAtFullDetail()
 {
     QFETCH(Passing, passing);
     QFETCH(QString, reason);
-    const auto reads = std::make_shared<ReadCount>();
-    const auto source = retryingSource(m_path, reads);
+    MapsDebugLog log;
+    // Tiles no view wants are not kept: those withdrawn are read again.
+    const auto source = retryingSource(m_path, std::make_shared<ReadCount>(), 0);
     waitForMaps(*source);
     QVERIFY(source->pyramid(mapName));
     const QByteArray pristine = contents(m_path);
@@ -707,19 +715,24 @@ void TestPackageTileSource::passingFailureEndsAtFullDetail()
 #ifdef Q_OS_UNIX
     std::optional<FileHandlesUsedUp> usedUp;
 #endif
-    switch (passing) {
-    case Passing::Truncated: QVERIFY(write(m_path, pristine.left(pristine.size() / 2))); break;
-    case Passing::Replaced: QVERIFY(write(m_path, oneTilePackage(encodeTile(QImage(8, 8, QImage::Format_RGB32))))); break;
-    case Passing::Removed: QVERIFY(QFile::remove(m_path)); break;
+    const auto breakPackage = [&] {
+        switch (passing) {
+        case Passing::Truncated: return write(m_path, pristine.left(pristine.size() / 2));
+        case Passing::Replaced:
+            return write(m_path, oneTilePackage(encodeTile(QImage(8, 8, QImage::Format_RGB32))));
+        case Passing::Removed: return QFile::remove(m_path);
 #ifdef Q_OS_UNIX
-    case Passing::Fifo: QVERIFY(makeFifo(m_path)); break;
-    // The decoder's thread runs already (it opened the package): one started
-    // now could not make its event loop's pipe.
-    case Passing::NoFileHandle: usedUp.emplace(); break;
+        case Passing::Fifo: return makeFifo(m_path);
+        // The decoder's thread runs already (it opened the package): one
+        // started now could not make its event loop's pipe.
+        case Passing::NoFileHandle: usedUp.emplace(); return true;
 #else
-    default: QFAIL("not on this system");
+        default: return false;  // not on this system
 #endif
-    }
+        }
+        return false;
+    };
+    QVERIFY(breakPackage());
 
     const QList<TileKey> wanted = {key(0, 1, 1), key(1, 0, 0)};
     const QString escaped = QRegularExpression::escape(QTest::currentTestFunction());
@@ -732,7 +745,7 @@ void TestPackageTileSource::passingFailureEndsAtFullDetail()
     // Tried again and again, warned of once, and neither announced ready nor
     // failed for good.
     for (const TileKey &k : wanted)
-        QTRY_VERIFY(reads->of(k) >= 3 && source->waitsForRetry(k));
+        QTRY_VERIFY(tileReadAgainLater(log, k, 3));
 #ifdef Q_OS_UNIX
     usedUp.reset();
 #endif
@@ -753,9 +766,18 @@ void TestPackageTileSource::passingFailureEndsAtFullDetail()
     };
     QTRY_COMPARE(announced(), QSet<TileKey>(wanted.cbegin(), wanted.cend()));
     QVERIFY(failed.isEmpty());
-    for (const TileKey &k : wanted) {
+    for (const TileKey &k : wanted)
         QVERIFY(!source->tile(k).isNull());
-        QVERIFY(!source->waitsForRetry(k));
+
+    // Read at last, a tile counts its failures from the start again: withdrawn
+    // and broken anew, its first failure is the first in a row.
+    source->request(&view, {});
+    log.clear();
+    QVERIFY(breakPackage());
+    source->request(&view, wanted);
+    for (const TileKey &k : wanted) {
+        QTRY_VERIFY(tileReadAgainLater(log, k));
+        QVERIFY(tileReadAgainLater(log, k, 1));
     }
 }
 
@@ -789,6 +811,10 @@ void TestPackageTileSource::blockingPackageHoldsNoCaller()
     if (block == Block::FifoBeforeOpen)
         QVERIFY(makeFifo(m_path));
 #endif
+    // Only for a decoder that ends: one held may write once the log is gone.
+    std::optional<MapsDebugLog> log;
+    if (block == Block::FifoWhileOpen)
+        log.emplace();
     auto source = std::make_unique<PackageTileSource>(m_path, QByteArray(), 0, options);
     const QRegularExpression notRegular("the map package .* is not a regular file");
 
@@ -812,7 +838,7 @@ void TestPackageTileSource::blockingPackageHoldsNoCaller()
             QVERIFY(gate->entered.tryAcquire(1, 30000));
             QTest::ignoreMessage(QtWarningMsg, "a map tile decoder did not end; left behind");
         } else {
-            QTRY_VERIFY(source->waitsForRetry(key(0, 1, 1)));
+            QTRY_VERIFY(tileReadAgainLater(*log, key(0, 1, 1), 2));  // read again, as the FIFO stays
         }
     }
     source.reset();
