@@ -70,6 +70,53 @@ private:
     QList<Group> m_groups;
 };
 
+// `rect` with its axes swapped.
+QRect flipped(const QRect &rect)
+{
+    return {rect.y(), rect.x(), rect.height(), rect.width()};
+}
+
+// What of `area` lies outside `kept`, in bands across the area cut where a
+// kept rectangle lies; bands ordered down the area, their pieces across,
+// each reversed where `moved` goes that way.
+QList<QRect> bandsAround(const QRect &area, const QList<QRect> &kept, QPoint moved)
+{
+    QList<int> edges{area.top(), area.bottom() + 1};
+    for (const QRect &k : kept)
+        edges << k.top() << k.bottom() + 1;
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    QList<QList<QRect>> bands;
+    for (qsizetype i = 0; i + 1 < edges.size(); ++i) {
+        const int top = edges.at(i);
+        const int height = edges.at(i + 1) - top;
+        QList<std::pair<int, int>> spans;
+        for (const QRect &k : kept) {
+            if (k.top() < top + height && k.bottom() >= top)
+                spans.append({k.left(), k.right() + 1});
+        }
+        std::sort(spans.begin(), spans.end());
+        QList<QRect> band;
+        int x = area.left();
+        for (const auto &[from, to] : std::as_const(spans)) {
+            if (from > x)
+                band.append(QRect(x, top, from - x, height));
+            x = std::max(x, to);
+        }
+        if (x <= area.right())
+            band.append(QRect(x, top, area.right() + 1 - x, height));
+        if (moved.x() > 0)
+            std::reverse(band.begin(), band.end());
+        bands.append(band);
+    }
+    if (moved.y() > 0)
+        std::reverse(bands.begin(), bands.end());
+    QList<QRect> parts;
+    for (const QList<QRect> &band : std::as_const(bands))
+        parts.append(band);
+    return parts;
+}
+
 } // namespace
 
 MapView::MapView(TileSource &source, const QString &assetPath, const QString &title, QWidget *parent)
@@ -195,39 +242,25 @@ void MapView::updateControls()
 
 QList<QRect> MapView::scrolledParts(QPoint moved) const
 {
-    if (!m_overview || !m_overview->isVisible())
+    QList<QRect> kept;
+    for (const QWidget *control : {static_cast<const QWidget *>(m_zoomControl), static_cast<const QWidget *>(m_overview)}) {
+        if (control && control->isVisible() && control->geometry().intersects(rect()))
+            kept.append(control->geometry() & rect());
+    }
+    if (kept.isEmpty())
         return {rect()};
-    // The overview keeps its pixels, and repaints only where its outline
-    // moves: the view is scrolled in two parts, beside and below it, split
-    // along the move so that its pixels seldom cross from one part to the
-    // other. A part's pending repaints move with it and may land in the
-    // other part: the part they land in is scrolled first.
-    const QRect overview = m_overview->geometry();
-    if (qAbs(moved.x()) >= qAbs(moved.y())) {
-        const QRect beside(0, 0, overview.left(), overview.bottom() + 1);
-        const QRect below(0, overview.bottom() + 1, width(), height() - overview.bottom() - 1);
-        return moved.y() > 0 ? QList<QRect>{below, beside} : QList<QRect>{beside, below};
-    }
-    const QRect beside(0, 0, overview.left(), height());
-    const QRect below(overview.left(), overview.bottom() + 1, width() - overview.left(),
-                      height() - overview.bottom() - 1);
-    return moved.x() > 0 ? QList<QRect>{below, beside} : QList<QRect>{beside, below};
-}
-
-QRegion MapView::controlsRegion(const QList<QRect> &parts, QPoint scrolled) const
-{
-    QRegion region;
-    // The zoom control's rounded corners show the map: the view paints
-    // below it.
-    if (m_zoomControl && m_zoomControl->isVisible())
-        region += QRegion(m_zoomControl->geometry()) + m_zoomControl->geometry().translated(scrolled);
-    if (m_overview && m_overview->isVisible()) {
-        QRegion margins = QRegion(rect()) - m_overview->geometry();
-        for (const QRect &part : parts)
-            margins -= part;
-        region += margins;
-    }
-    return region;
+    // The controls are opaque and keep their pixels: the view is scrolled
+    // around them, in bands along the move so that its pixels seldom cross
+    // from one part to another. A part's pending repaints move with it and
+    // may land in another part: the part they land in is scrolled first.
+    if (qAbs(moved.x()) >= qAbs(moved.y()))
+        return bandsAround(rect(), kept, moved);
+    for (QRect &k : kept)
+        k = flipped(k);
+    QList<QRect> parts = bandsAround(flipped(rect()), kept, QPoint(moved.y(), moved.x()));
+    for (QRect &part : parts)
+        part = flipped(part);
+    return parts;
 }
 
 void MapView::showAtFullSize(QPointF mapPoint)
@@ -524,13 +557,10 @@ void MapView::pan(QPointF delta)
         update();
         return;
     }
-    // The controls stay put: only the view's own pixels are scrolled, and
-    // where the controls' pixels were carried to is painted again.
-    const QList<QRect> parts = scrolledParts(whole);
-    for (const QRect &part : parts)
+    // The controls stay put: only the view's own pixels around them are
+    // scrolled, and each part paints the strip it uncovers.
+    for (const QRect &part : scrolledParts(whole))
         scroll(whole.x(), whole.y(), part);
-    if (const QRegion controls = controlsRegion(parts, whole); !controls.isEmpty())
-        update(controls);
     if (m_indicatorOpacity > 0) {
         const QRect indicator = indicatorRect(indicatorFont());
         update(QRegion(indicator) + indicator.translated(whole));

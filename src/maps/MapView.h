@@ -92,12 +92,8 @@ private:
     void makeControls();
     void updateControls();
     // The parts of the view a pan by `moved` scrolls, in the order to scroll
-    // them: all of it, or, while the overview shows, all but the overview.
+    // them: all of it, or, while the controls show, all but the controls.
     QList<QRect> scrolledParts(QPoint moved) const;
-    // What the view repaints of the controls after `parts` were scrolled by
-    // `scrolled`: the zoom control where it lies and where its pixels were
-    // carried to, and the margins around the overview that no part holds.
-    QRegion controlsRegion(const QList<QRect> &parts, QPoint scrolled) const;
     void zoomTo(qreal scale, QPointF at);
     void resetView();
     void pan(QPointF delta);

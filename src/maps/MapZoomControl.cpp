@@ -39,6 +39,8 @@ MapZoomControl::MapZoomControl(QWidget *parent)
     , m_level(new QLabel(this))
 {
     setAccessibleName(QStringLiteral("Zoom"));
+    // Every pixel is painted: nothing below is drawn first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_level->setObjectName(QStringLiteral("zoomLevel"));
     m_level->setAccessibleName(QStringLiteral("Niveau de zoom"));
     m_level->setAlignment(Qt::AlignCenter);
@@ -94,15 +96,20 @@ void MapZoomControl::setPercent(int percent)
     m_level->setText(zoomPercentText(percent));
 }
 
+// The indicator's colour made opaque, and square corners: every pixel is
+// the control's own, so that a pan scrolls the map around it and never
+// repaints it.
 void MapZoomControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const Theme &t = Theme::current();
-    painter.setPen(t.indicatorBorder.alpha() ? QPen(t.indicatorBorder, 1) : QPen(Qt::NoPen));
-    painter.setBrush(t.indicator);
-    const qreal radius = height() / 2.0;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius - 0.5, radius - 0.5);
+    QColor face = t.indicator;
+    face.setAlpha(255);
+    painter.fillRect(rect(), face);
+    if (t.indicatorBorder.alpha()) {
+        painter.setPen(QPen(t.indicatorBorder, 0));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 } // namespace koriv

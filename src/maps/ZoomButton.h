@@ -6,8 +6,7 @@ namespace koriv {
 
 // A button of the map's zoom control. Its box (border, padding, font) comes
 // from the control's style sheet; it paints itself, in the theme's colours,
-// so that the many repaints of a pan, which carries the map under its
-// transparent corners, cost a fill and a line of text rather than a pass
+// so that a repaint costs a fill and a line of text rather than a pass
 // through the style sheet.
 class ZoomButton : public QToolButton
 {
