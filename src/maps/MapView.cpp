@@ -409,8 +409,22 @@ void MapView::paintEvent(QPaintEvent *event)
         }
     }
     standIns.draw(painter);
-    for (const MapCoverage::Piece *piece : std::as_const(tiles))
-        painter.drawImage(piece->target, piece->image, piece->source);
+    if (dirty.rectCount() <= 1) {
+        for (const MapCoverage::Piece *piece : std::as_const(tiles))
+            painter.drawImage(piece->target, piece->image, piece->source);
+    } else {
+        // Under a clip of several rectangles, as a pan's strips make, the
+        // raster engine draws an image span by span, several times slower
+        // than under one rectangle: each rectangle is drawn apart.
+        for (const QRect &area : dirty) {
+            painter.setClipRect(area);
+            for (const MapCoverage::Piece *piece : std::as_const(tiles)) {
+                if (piece->target.intersects(area))
+                    painter.drawImage(piece->target, piece->image, piece->source);
+            }
+        }
+        painter.setClipping(false);
+    }
     if (lost) {
         updateBusy();
         QMetaObject::invokeMethod(this, &MapView::requestTilesAgain, Qt::QueuedConnection);
