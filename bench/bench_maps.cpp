@@ -5,7 +5,8 @@
 // 1920x1080); QT_SCALE_FACTOR sets the device pixel ratio. A map that is not
 // at full detail after KORIV_BENCH_TIMEOUT_MS (default 30000) ends the process
 // with an error. With KORIV_BENCH_GRAB=<dir>, a cold open also saves the map
-// view as drawn at full detail into <dir>/map-<row>.png.
+// view as drawn at full detail into <dir>/map-<row>.png, then at 100 % about
+// its centre into <dir>/map-<row>-100.png.
 //
 //   bench_maps cold <row>        one cold open of a map in this fresh process:
 //                                click on its row to the default view painted
@@ -343,11 +344,19 @@ int cold(int row, int hoverMs)
     figure("map_cold_first_ms." + name, watch->firstAt / 1e6);
     figure("map_cold_ms." + name, watch->fullAt / 1e6);
     figure("ui_stall_open_ms", driver.heartbeat.worstMs());
-    // The view as drawn, for comparing two builds pixel by pixel.
+    // The view as drawn, for comparing two builds pixel by pixel: the default
+    // view, then 100 % about its centre.
     if (const QString dir = qEnvironmentVariable("KORIV_BENCH_GRAB"); !dir.isEmpty()) {
-        const QString file = dir + QStringLiteral("/map-%1.png").arg(row);
-        if (!driver.mapView()->grab().save(file))
-            qFatal("cannot write %s", qPrintable(file));
+        MapView *view = driver.mapView();
+        const auto save = [&](const QString &file) {
+            if (!view->grab().save(file))
+                qFatal("cannot write %s", qPrintable(file));
+        };
+        save(dir + QStringLiteral("/map-%1.png").arg(row));
+        watch->restart();
+        QTest::mouseDClick(view, Qt::LeftButton, {}, view->rect().center());
+        waitForFullDetail(*watch, "100 %");
+        save(dir + QStringLiteral("/map-%1-100.png").arg(row));
     }
     return 0;
 }
