@@ -76,6 +76,32 @@ QRect flipped(const QRect &rect)
     return {rect.y(), rect.x(), rect.height(), rect.width()};
 }
 
+// Whether `rect` starts and ends on whole pixels.
+bool onWholePixels(const QRectF &rect)
+{
+    const auto whole = [](qreal v) { return qAbs(v - qRound(v)) < 1e-6; };
+    return whole(rect.left()) && whole(rect.top()) && whole(rect.width()) && whole(rect.height());
+}
+
+// Draws a tile. One that lands at its own size on whole device pixels, as at
+// 100 % on any screen, is drawn in device coordinates: there the raster engine
+// copies it, where under a ratio's scale it would filter it smoothly, pixel by
+// pixel, to the same result several times slower.
+void drawTile(QPainter &painter, const MapCoverage::Piece &piece)
+{
+    const QTransform device = painter.deviceTransform();
+    const QRectF at = device.mapRect(piece.target);
+    if (device.type() != QTransform::TxScale || at.size() != piece.source.size()
+        || !onWholePixels(at) || !onWholePixels(piece.source)) {
+        painter.drawImage(piece.target, piece.image, piece.source);
+        return;
+    }
+    const QTransform world = painter.worldTransform();
+    painter.setWorldTransform(device.inverted() * world);
+    painter.drawImage(at.topLeft().toPoint(), piece.image, piece.source.toRect());
+    painter.setWorldTransform(world);
+}
+
 // What of `area` lies outside `kept`, in bands across the area cut where a
 // kept rectangle lies; bands ordered down the area, their pieces across,
 // each reversed where `moved` goes that way.
@@ -411,7 +437,7 @@ void MapView::paintEvent(QPaintEvent *event)
     standIns.draw(painter);
     if (dirty.rectCount() <= 1) {
         for (const MapCoverage::Piece *piece : std::as_const(tiles))
-            painter.drawImage(piece->target, piece->image, piece->source);
+            drawTile(painter, *piece);
     } else {
         // Under a clip of several rectangles, as a pan's strips make, the
         // raster engine draws an image span by span, several times slower
@@ -420,7 +446,7 @@ void MapView::paintEvent(QPaintEvent *event)
             painter.setClipRect(area);
             for (const MapCoverage::Piece *piece : std::as_const(tiles)) {
                 if (piece->target.intersects(area))
-                    painter.drawImage(piece->target, piece->image, piece->source);
+                    drawTile(painter, *piece);
             }
         }
         painter.setClipping(false);
