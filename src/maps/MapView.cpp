@@ -383,6 +383,11 @@ bool MapView::isLoading() const
 
 void MapView::updateBusy()
 {
+    // Only a screen reader hears the change, and one that starts later reads
+    // the state afresh: without one, nothing is looked at or told. Telling Qt
+    // costs a resize's first frame at 3840 x 2160 some 15 ms when no one listens.
+    if (!QAccessible::isActive())
+        return;
     const bool busy = isLoading();
     if (busy == m_busy)
         return;
