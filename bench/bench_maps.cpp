@@ -28,6 +28,7 @@
 #include "tiles/PackageTileSource.h"
 #include "portal/PortalTiles.h"
 #include "portal/Tile.h"
+#include "support/MapsDebugLog.h"
 #include "support/WaitForMaps.h"
 #include "ui/PageStack.h"
 #include "app/PortalApplication.h"
@@ -207,18 +208,14 @@ private:
             current->m_previous(type, context, message);
     }
 
-    // "painted <map> at level <l>: <n> tiles, <s> from a coarser level, <b> blank"
     void painted(const QString &line)
     {
-        const int at = line.lastIndexOf(QLatin1String(" at level "));
-        int level = 0, tiles = 0, standIns = 0, blank = 0;
-        if (at < 0 || std::sscanf(line.mid(at).toLatin1().constData(),
-                                  " at level %d: %d tiles, %d from a coarser level, %d blank",
-                                  &level, &tiles, &standIns, &blank) != 4)
+        const std::optional<MapsDebugLog::Paint> paint = MapsDebugLog::parsePaint(line);
+        if (!paint)
             return;
         ++paints;
-        full = tiles > 0 && standIns == 0 && blank == 0 && m_view && !m_view->isLoading();
-        if (blank > 0)
+        full = paint->tiles > 0 && paint->standIns == 0 && paint->blank == 0 && m_view && !m_view->isLoading();
+        if (paint->blank > 0)
             ++blankFrames;
         if (full && fullAt < 0)
             fullAt = clock.nsecsElapsed();

@@ -269,7 +269,8 @@ void MapView::updateControls()
 QList<QRect> MapView::scrolledParts(QPoint moved) const
 {
     QList<QRect> kept;
-    for (const QWidget *control : {static_cast<const QWidget *>(m_zoomControl), static_cast<const QWidget *>(m_overview)}) {
+    const QWidget *const controls[] = {m_zoomControl, m_overview};
+    for (const QWidget *control : controls) {
         if (control && control->isVisible() && control->geometry().intersects(rect()))
             kept.append(control->geometry() & rect());
     }

@@ -161,6 +161,9 @@ bool PackageTileSource::atWork() const
 
 void PackageTileSource::noteWork() const
 {
+    // Nothing to write: spare the queue's lock on every result.
+    if (!lcTiles().isDebugEnabled())
+        return;
     const bool working = atWork();
     if (working == m_noted)
         return;

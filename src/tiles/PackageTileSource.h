@@ -104,7 +104,8 @@ private:
     // for its result to be received.
     bool atWork() const;
     // Writes the debug line of the decoders setting to work or going idle,
-    // if they just did. Called wherever atWork() may change: on this thread.
+    // if they just did, while that line is turned on. Called wherever
+    // atWork() may change: on this thread.
     void noteWork() const;
     void announceKnown(QObject *requester);
 

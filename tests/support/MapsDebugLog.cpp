@@ -3,7 +3,6 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
-
 namespace koriv {
 
 namespace {
@@ -57,16 +56,23 @@ void MapsDebugLog::clear()
     m_lines.clear();
 }
 
+std::optional<MapsDebugLog::Paint> MapsDebugLog::parsePaint(const QString &line)
+{
+    static const QRegularExpression format(QStringLiteral(
+        "^painted (.+) at level (\\d+): (\\d+) tiles, (\\d+) from a coarser level, (\\d+) blank$"));
+    const QRegularExpressionMatch match = format.match(line);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return Paint{match.captured(1), match.captured(2).toInt(), match.captured(3).toInt(), match.captured(4).toInt(),
+                 match.captured(5).toInt()};
+}
+
 QList<MapsDebugLog::Paint> MapsDebugLog::paints() const
 {
-    static const QRegularExpression line(QStringLiteral(
-        "^painted (.+) at level (\\d+): (\\d+) tiles, (\\d+) from a coarser level, (\\d+) blank$"));
     QList<Paint> found;
-    for (const QString &text : lines()) {
-        const QRegularExpressionMatch match = line.match(text);
-        if (match.hasMatch())
-            found.append({match.captured(1), match.captured(2).toInt(), match.captured(3).toInt(),
-                          match.captured(4).toInt(), match.captured(5).toInt()});
+    for (const QString &line : lines()) {
+        if (const std::optional<Paint> paint = parsePaint(line))
+            found.append(*paint);
     }
     return found;
 }

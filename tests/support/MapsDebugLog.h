@@ -4,13 +4,16 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace koriv {
 
 // Turns on the maps' debug messages (categories "koriv.maps" and
 // "koriv.maps.paints", the lines an admin sees with QT_LOGGING_RULES) while it
-// exists and records them, from any thread. They are not passed on, being many; the
-// category's warnings and every other message go on to the handler installed
-// before it.
+// exists and records them, from any thread. Several may live at once, each
+// recording every line. The lines are not passed on, being many; the
+// categories' warnings and every other message go on to the handler
+// installed before the first.
 class MapsDebugLog
 {
 public:
@@ -35,6 +38,8 @@ public:
     };
     // The paints recorded so far, oldest first.
     QList<Paint> paints() const;
+    // The paint a "koriv.maps.paints" line tells of; none for another line.
+    static std::optional<Paint> parsePaint(const QString &line);
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message);
